@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace hl {
+
+class Collider;
+class GameObject;
+class Scene;
+class Transform;
+
+// Behaviour attached to a game object. The scene calls its hooks:
+// Awake once when the object is first active, OnEnable/OnDisable as it turns on and off,
+// Start before its first Update, Update and LateUpdate every frame, OnDestroy at the end.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Timed routines run from the frame loop; they are dropped without resuming when
+  // this component's object is deactivated or destroyed.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  virtual void Fields(FieldVisitor& fields);
+
+  // Hooks, called by the scene.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnApplicationPause(bool) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* owner_ = nullptr;
+  std::uint64_t order_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enableCalled_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace hl

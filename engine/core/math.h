@@ -1,0 +1,27 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace hl {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+namespace axis {
+inline constexpr Vec3 kRight{1.f, 0.f, 0.f};
+inline constexpr Vec3 kUp{0.f, 1.f, 0.f};
+inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
+}  // namespace axis
+
+// Euler angles in degrees, applied about z, then x, then y (the order the scene files use).
+Quat QuatFromEuler(Vec3 degrees);
+Vec3 EulerFromQuat(Quat rotation);
+// The rotation that turns +z to `forward` with +y as close to `up` as possible.
+Quat LookRotation(Vec3 forward, Vec3 up = axis::kUp);
+
+}  // namespace hl

@@ -1,0 +1,71 @@
+#include "engine/core/routine.h"
+
+#include "engine/core/scene.h"
+
+namespace hl {
+
+co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle finished) noexcept {
+  CoHandle parent = finished.promise().parent;
+  if (!parent) return co::noop_coroutine();
+  parent.promise().child = {};
+  return parent;
+}
+
+co::coroutine_handle<> Routine::ChildAwaiter::await_suspend(CoHandle parent) noexcept {
+  child.handle_.promise().parent = parent;
+  parent.promise().child = child.handle_;
+  return child.handle_;
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = std::exchange(other.handle_, {});
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+Routine::CoHandle Routine::Leaf() const {
+  CoHandle leaf = handle_;
+  while (leaf && leaf.promise().child) leaf = leaf.promise().child;
+  return leaf;
+}
+
+void Routine::Resume() const {
+  CoHandle leaf = Leaf();
+  if (leaf && !leaf.done()) leaf.resume();
+}
+
+namespace {
+void Suspend(Routine::CoHandle routine, RoutineWait::Kind kind, double until) {
+  const Scene& scene = Scene::Current();
+  RoutineWait& wait = routine.promise().wait;
+  wait.kind = kind;
+  wait.until = until;
+  wait.frame = scene.frameCount();
+  wait.ready = nullptr;
+}
+}  // namespace
+
+void WaitForSeconds::await_suspend(Routine::CoHandle routine) const noexcept {
+  Suspend(routine, RoutineWait::Kind::GameTime, Scene::Current().time() + seconds);
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::CoHandle routine) const noexcept {
+  Suspend(routine, RoutineWait::Kind::RealTime, Scene::Current().realtimeSinceStartup() + seconds);
+}
+
+void NextFrame::await_suspend(Routine::CoHandle routine) const noexcept {
+  Suspend(routine, RoutineWait::Kind::NextFrame, 0.0);
+}
+
+void WaitUntil::await_suspend(Routine::CoHandle routine) noexcept {
+  Suspend(routine, RoutineWait::Kind::Until, 0.0);
+  routine.promise().wait.ready = std::move(ready);
+}
+
+}  // namespace hl

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_system.h"
+
+namespace hl {
+
+// The live world: owns every object, runs the fixed 60 Hz frame loop, keeps time,
+// the timed routines, the random source and the services. The scene constructed last is
+// the current one, which the static facades (Time, Random, Input, ...) use.
+class Scene {
+ public:
+  static constexpr double kFixedStep = 1.0 / 60.0;
+
+  explicit Scene(std::uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& Current();
+  static Scene* TryCurrent();
+
+  // Objects.
+  GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // Takes effect at the end of the frame; children go with their parent.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+  // Keeps a root object (and its children) alive across scene loads.
+  void DontDestroyOnLoad(GameObject* object);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // An active object by its path from the root, "Root/Child".
+  GameObject* Find(std::string_view path) const;
+
+  // The first component of type T on an active object, in creation order.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& object : objects_) {
+      if (!object->activeInHierarchy()) continue;
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+      if (!object->activeInHierarchy()) continue;
+      for (T* t : object->GetComponents<T>()) found.push_back(t);
+    }
+    return found;
+  }
+
+  // Frame loop.
+  void Step();
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+  // Application notifications, delivered to every component on an active object.
+  void Pause(bool paused);
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  // Time.
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return static_cast<float>(kFixedStep); }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+  std::uint64_t frameCount() const { return frameCount_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double realtimeSinceStartup() const;
+  // Real time comes from this clock; by default it advances one fixed step per frame,
+  // which keeps headless runs deterministic.
+  void SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  Rng& random() { return random_; }
+
+  // While loading, wake-up and enable hooks wait until EndLoading, so that every object
+  // of a scene file exists (and its fields are set) before the first of them wakes.
+  void BeginLoading() { ++loadingDepth_; }
+  void EndLoading();
+
+  // Scene files.
+  using SceneLoader = std::function<bool(Scene&, const std::string& name)>;
+  void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+  void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  int BuildIndexOf(std::string_view name) const;
+  // Replaces (or adds to) the loaded scenes at the end of the frame.
+  void LoadScene(std::string name, bool additive = false);
+  // Loads at once; false (with a log line) when the loader cannot load it.
+  bool LoadSceneNow(const std::string& name, bool additive = false);
+  const std::string& activeSceneName() const { return activeSceneName_; }
+  int activeSceneIndex() const { return BuildIndexOf(activeSceneName_); }
+  // Raised with the name and build index of each loaded scene.
+  Event<const std::string&, int> sceneLoaded;
+
+  // Services, created on first use.
+  template <class T>
+  T& System() {
+    const std::type_index key(typeid(T));
+    for (auto& [type, system] : systems_) {
+      if (type == key) return static_cast<T&>(*system);
+    }
+    systems_.emplace_back(key, std::make_unique<T>());
+    return static_cast<T&>(*systems_.back().second);
+  }
+
+  // Timed routines.
+  void StartRoutine(Component& owner, Routine routine);
+  void StopAllRoutines(const Component& owner);
+  std::size_t routineCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  struct RoutineEntry {
+    Routine routine;
+    Handle<Component> owner;
+    bool cancelled = false;
+  };
+
+  void Register(GameObject& object);
+  void Register(Component& component);
+  void AfterActivation(Component& component);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunRoutines();
+  bool RoutineReady(const RoutineWait& wait) const;
+  void FlushDestroyed();
+  void DestroyNow(GameObject& object);
+  void DestroyNow(Component& component);
+  void DeleteObject(GameObject& object);
+  void CompactRoutines();
+  void ProcessSceneLoad();
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+  }
+
+  Scene* previous_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null where deleted until compacted
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
+  std::uint64_t nextOrder_ = 1;
+  bool componentsDirty_ = false;
+  int loadingDepth_ = 0;
+  std::vector<Handle<Component>> deferredActivations_;
+
+  float deltaTime_ = 0.f;
+  float timeScale_ = 1.f;
+  std::uint64_t frameCount_ = 0;
+  double time_ = 0.0;
+  double unscaledTime_ = 0.0;
+  std::function<double()> realClock_;
+  int targetFrameRate_ = -1;
+  bool quitRequested_ = false;
+
+  Rng random_;
+  SceneLoader loader_;
+  std::vector<std::string> buildList_;
+  std::string activeSceneName_;
+  std::string pendingScene_;
+  bool pendingAdditive_ = false;
+  bool scenePending_ = false;
+};
+
+// Conveniences in the spirit of the game's calls.
+inline void Destroy(GameObject* object) {
+  if (object) object->scene().Destroy(object);
+}
+inline void Destroy(Component* component) {
+  if (component) component->scene().Destroy(component);
+}
+
+}  // namespace hl

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace hl {
+
+class GameObject;
+
+// Position, rotation and scale of an object relative to its parent, and the hierarchy.
+// Every object has exactly one; it lives and dies with its object.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(Quat world);
+  Vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * axis::kForward; }
+  Vec3 right() const { return rotation() * axis::kRight; }
+  Vec3 up() const { return rotation() * axis::kUp; }
+  void SetForward(Vec3 direction) { SetRotation(LookRotation(direction)); }
+  void LookAt(Vec3 worldPoint, Vec3 worldUp = axis::kUp);
+  void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
+  void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(localEulerDegrees)); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position, rotation and scale unless told otherwise. Refuses cycles.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  std::size_t childCount() const { return children_.size(); }
+  Transform* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A child by name, or a path of names separated by '/'.
+  Transform* Find(std::string_view path) const;
+  Transform* root();
+  bool IsChildOf(const Transform& ancestor) const;
+  std::size_t GetSiblingIndex() const;
+  void SetSiblingIndex(std::size_t index);
+
+ private:
+  friend class Scene;
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Vec3 localPosition_{0.f};
+  Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  Vec3 localScale_{1.f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace hl
