@@ -102,7 +102,7 @@ void Scene::Step() {
   ++frameCount_;
   deltaTime_ = static_cast<float>(kFixedStep) * timeScale_;
   time_ += static_cast<double>(deltaTime_);
-  unscaledTime_ += kFixedStep;
+  unscaledTime_ = static_cast<double>(frameCount_) * kFixedStep;
 
   ForEachSystem([](SceneSystem& s) { s.FrameBegin(); });
   RunStarts();

@@ -36,7 +36,9 @@ void Invoker::Update() {
   _added.clear();
   std::vector<Entry> due;
   std::vector<Entry> later;
-  for (Entry& entry : _waiting) (now >= entry.time ? due : later).push_back(std::move(entry));
+  // Times are sums of frame steps: allow for the rounding of those sums.
+  constexpr double kTolerance = 1e-6;
+  for (Entry& entry : _waiting) (now + kTolerance >= entry.time ? due : later).push_back(std::move(entry));
   _waiting = std::move(later);
   for (Entry& entry : due) entry.func();
 }
