@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hl {
+
+// What the game may ask of the device it runs on.
+class Device {
+ public:
+  // Screen size in pixels; portrait 640 x 1136 until the platform sets it.
+  static int ScreenWidth();
+  static int ScreenHeight();
+  // Sizes below one pixel are refused with a log line.
+  static void SetScreenSize(int width, int height);
+
+  static const std::string& Model();
+  static void SetModel(std::string model);
+
+  // Lower-case language code of the system language ("ja", "en", ...): the override when one
+  // is set, otherwise read from the environment.
+  static std::string Language();
+  // Overrides the system language; takes a code or a locale name ("ja", "ja_JP.UTF-8").
+  static void SetLanguage(std::string_view locale);
+  static void ClearLanguageOverride();
+
+  // One haptic pulse through the platform's handler; without one, a log line.
+  static void Vibrate();
+  // An empty handler removes it.
+  static void SetVibrateHandler(std::function<void()> handler);
+};
+
+}  // namespace hl

@@ -1,0 +1,92 @@
+#include "engine/store/save_store.h"
+
+#include <functional>
+#include <map>
+
+#include "engine/store/memory_store.h"
+
+namespace hl {
+namespace {
+
+struct StoreState {
+  std::map<std::string, StoreValue, std::less<>> entries;
+  std::unique_ptr<StoreBackend> backend = std::make_unique<MemoryStoreBackend>();
+};
+
+StoreState& State() {
+  static StoreState state;
+  return state;
+}
+
+template <class T>
+const T* Find(std::string_view key) {
+  const auto& entries = State().entries;
+  auto it = entries.find(key);
+  return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+void Put(std::string_view key, StoreValue value) {
+  StoreState& state = State();
+  std::string name(key);
+  state.backend->Put(name, value);
+  state.entries.insert_or_assign(std::move(name), std::move(value));
+}
+
+}  // namespace
+
+int SaveStore::GetInt(std::string_view key, int defaultValue) {
+  const int* value = Find<int>(key);
+  return value ? *value : defaultValue;
+}
+
+float SaveStore::GetFloat(std::string_view key, float defaultValue) {
+  const float* value = Find<float>(key);
+  return value ? *value : defaultValue;
+}
+
+std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) {
+  const std::string* value = Find<std::string>(key);
+  return value ? *value : std::string(defaultValue);
+}
+
+void SaveStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void SaveStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void SaveStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+bool SaveStore::HasKey(std::string_view key) {
+  const auto& entries = State().entries;
+  return entries.find(key) != entries.end();
+}
+
+void SaveStore::DeleteKey(std::string_view key) {
+  StoreState& state = State();
+  auto it = state.entries.find(key);
+  if (it == state.entries.end()) return;
+  state.backend->Erase(it->first);
+  state.entries.erase(it);
+}
+
+void SaveStore::DeleteAll() {
+  StoreState& state = State();
+  state.backend->EraseAll();
+  state.entries.clear();
+}
+
+void SaveStore::Save() { State().backend->Flush(); }
+
+std::vector<StoreEntry> SaveStore::Entries() {
+  std::vector<StoreEntry> result;
+  for (const auto& [key, value] : State().entries) result.push_back({key, value});
+  return result;
+}
+
+void SaveStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
+  StoreState& state = State();
+  state.backend = backend ? std::move(backend) : std::make_unique<MemoryStoreBackend>();
+  state.entries.clear();
+  for (StoreEntry& entry : state.backend->LoadAll()) {
+    state.entries.insert_or_assign(std::move(entry.key), std::move(entry.value));
+  }
+}
+
+}  // namespace hl

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/store/store_value.h"
+
+namespace hl {
+
+// Where the save store's entries persist. The store keeps every entry in memory and reads
+// only from there; a backend loads the entries once and is then told of every change.
+class StoreBackend {
+ public:
+  virtual ~StoreBackend() = default;
+
+  virtual std::vector<StoreEntry> LoadAll() = 0;
+  // Each change must survive a killed process once the call returns.
+  virtual void Put(const std::string& key, const StoreValue& value) = 0;
+  virtual void Erase(const std::string& key) = 0;
+  virtual void EraseAll() = 0;
+  // Makes every change so far survive a power loss too.
+  virtual void Flush() = 0;
+};
+
+}  // namespace hl
