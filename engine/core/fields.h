@@ -45,7 +45,7 @@ class FieldVisitor {
 
   // References to components travel as the object that carries them.
   template <class T>
-    requires std::is_base_of_v<Component, T>
+    requires(!std::is_same_v<T, GameObject>) && std::is_base_of_v<Component, T>
   void Field(std::string_view name, Handle<T>& value) {
     Handle<GameObject> object = ObjectOf(value.get());
     Field(name, object);
@@ -53,7 +53,7 @@ class FieldVisitor {
   }
 
   template <class T>
-    requires std::is_base_of_v<Component, T>
+    requires(!std::is_same_v<T, GameObject>) && std::is_base_of_v<Component, T>
   void Field(std::string_view name, std::vector<Handle<T>>& value) {
     std::vector<Handle<GameObject>> objects;
     for (const Handle<T>& h : value) objects.push_back(ObjectOf(h.get()));

@@ -4,17 +4,14 @@
 
 namespace hl {
 
-co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(CoHandle finished) noexcept {
-  CoHandle parent = finished.promise().parent;
-  if (!parent) return co::noop_coroutine();
-  parent.promise().child = {};
-  return parent;
-}
-
-co::coroutine_handle<> Routine::ChildAwaiter::await_suspend(CoHandle parent) noexcept {
+// No symmetric transfer: the browser build's WebAssembly has no tail calls. The child runs
+// to its first wait here; when it ends later, Routine::Resume climbs back to this parent.
+bool Routine::ChildAwaiter::await_suspend(CoHandle parent) noexcept {
+  child.handle_.resume();
+  if (child.handle_.done()) return false;
   child.handle_.promise().parent = parent;
   parent.promise().child = child.handle_;
-  return child.handle_;
+  return true;
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -35,9 +32,18 @@ Routine::CoHandle Routine::Leaf() const {
   return leaf;
 }
 
-void Routine::Resume() const {
+void Routine::Resume(const bool& stop) const {
   CoHandle leaf = Leaf();
-  if (leaf && !leaf.done()) leaf.resume();
+  if (!leaf || leaf.done()) return;
+  leaf.resume();
+  while (!stop) {
+    leaf = Leaf();
+    if (!leaf.done()) return;
+    CoHandle parent = leaf.promise().parent;
+    if (!parent) return;
+    parent.promise().child = {};
+    parent.resume();
+  }
 }
 
 namespace {

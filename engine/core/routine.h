@@ -26,12 +26,6 @@ class Routine {
   struct promise_type;
   using CoHandle = co::coroutine_handle<promise_type>;
 
-  struct FinalAwaiter {
-    bool await_ready() const noexcept { return false; }
-    co::coroutine_handle<> await_suspend(CoHandle finished) noexcept;
-    void await_resume() const noexcept {}
-  };
-
   struct promise_type {
     RoutineWait wait;
     CoHandle parent;  // the routine that awaits this one
@@ -39,7 +33,8 @@ class Routine {
 
     Routine get_return_object() { return Routine(CoHandle::from_promise(*this)); }
     co::suspend_always initial_suspend() const noexcept { return {}; }
-    FinalAwaiter final_suspend() const noexcept { return {}; }
+    // A finished routine stays suspended; whoever drives it resumes the awaiting parent.
+    co::suspend_always final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
     void unhandled_exception() const noexcept { std::terminate(); }
   };
@@ -56,7 +51,9 @@ class Routine {
 
   // The innermost routine that this one is waiting on (itself when it awaits no other).
   CoHandle Leaf() const;
-  void Resume() const;
+  // Resumes the innermost routine, then every awaiting parent whose child has just finished,
+  // until one waits again, the outermost ends, or `stop` turns true.
+  void Resume(const bool& stop) const;
 
  private:
   explicit Routine(CoHandle handle) : handle_(handle) {}
@@ -67,7 +64,7 @@ class Routine {
 struct Routine::ChildAwaiter {
   Routine child;
   bool await_ready() const noexcept { return child.done(); }
-  co::coroutine_handle<> await_suspend(CoHandle parent) noexcept;
+  bool await_suspend(CoHandle parent) noexcept;
   void await_resume() const noexcept {}
 };
 

@@ -167,7 +167,7 @@ void Scene::StartRoutine(Component& owner, Routine routine) {
   routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{std::move(routine), &owner, false}));
   // Run to the first wait at once, as a call would.
   RoutineEntry* entry = routines_.back().get();
-  entry->routine.Resume();
+  entry->routine.Resume(entry->cancelled);
 }
 
 void Scene::StopAllRoutines(const Component& owner) {
@@ -205,7 +205,7 @@ void Scene::RunRoutines() {
     }
     Routine::CoHandle leaf = entry->routine.Leaf();
     if (!RoutineReady(leaf.promise().wait)) continue;
-    leaf.resume();
+    entry->routine.Resume(entry->cancelled);
   }
   CompactRoutines();
 }

@@ -1,0 +1,37 @@
+#include "game/foundation/main_manager.h"
+
+#include <string>
+
+#include "engine/core/time.h"
+#include "engine/store/save_store.h"
+#include "game/foundation/scene_navigator.h"
+#include "game/foundation/scene_object_extension.h"
+#include "game/foundation/user_data.h"
+
+namespace game {
+
+void MainManager::CreateSelf() {
+  hl::GameObject* root = hl::Scene::Current().CreateGameObject("MainManager");
+  root->AddComponent<MainManager>();
+}
+
+void MainManager::Init() {
+  SingletonComponent::Init();
+  scene().DontDestroyOnLoad(&gameObject());
+  hl::Time::SetTimeScale(1.f);
+  hl::Application::SetTargetFrameRate(60);
+  hl::SaveStore::SetInt("Chara_" + std::to_string(0) + "_Unlocked", 1);
+
+  SceneObjectExtension::CreateChild(gameObject(), "SceneNavigator")->AddComponent<SceneNavigator>();
+  SceneObjectExtension::CreateChild(gameObject(), "AudioManager");
+  // The ad facade and the analytics start-up live on this child.
+  SceneObjectExtension::CreateChild(gameObject(), "AnalyticController");
+}
+
+void MainManager::OnApplicationPause(bool paused) {
+  if (paused) UserData::Save();
+}
+
+void MainManager::OnApplicationQuit() { UserData::Save(); }
+
+}  // namespace game
