@@ -1,0 +1,9 @@
+#include "game/foundation/application_start.h"
+
+#include "game/foundation/main_manager.h"
+
+namespace game {
+
+void StartApplication(hl::Scene&) { MainManager::CreateSelf(); }
+
+}  // namespace game
