@@ -82,9 +82,39 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement, int kindColumn, int
   }
 }
 
+// Checks an existing file on a read-only connection, which never writes to the file or its
+// companions, so a file that turns out not to be ours is left exactly as it was.
+bool Inspect(const std::string& path, std::string& error) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Database db(raw);
+  if (rc != SQLITE_OK) {
+    error = ErrorOf(db.get());
+    return false;
+  }
+  std::string check;
+  if (!Run(db.get(), "PRAGMA quick_check", error, &check)) return false;
+  if (check != "ok") {
+    error = "integrity check failed: " + check;
+    return false;
+  }
+  std::string objects, ours;
+  if (!Run(db.get(), "SELECT count(*) FROM sqlite_master", error, &objects) ||
+      !Run(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'", error,
+           &ours)) {
+    return false;
+  }
+  if (ours == "0") {
+    if (objects == "0") return true;
+    error = "the database holds no save table";
+    return false;
+  }
+  return Run(db.get(), "SELECT key, kind, value FROM save_entries LIMIT 0", error);
+}
+
 class SqliteStoreBackend final : public StoreBackend {
  public:
-  // Opens and checks the file; null with `error` set when it cannot serve as the save store.
+  // Opens a new file or one that Inspect accepted; null with `error` set when that fails.
   static std::unique_ptr<SqliteStoreBackend> Open(const std::string& path, std::string& error);
 
   std::vector<StoreEntry> LoadAll() override { return std::move(loaded_); }
@@ -146,24 +176,6 @@ std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& 
   }
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     error = "the file is read-only";
-    return nullptr;
-  }
-  // Everything up to the journal switch only reads, so a file that turns out not to be ours
-  // is left exactly as it was.
-  std::string check;
-  if (!Run(db.get(), "PRAGMA quick_check", error, &check)) return nullptr;
-  if (check != "ok") {
-    error = "integrity check failed: " + check;
-    return nullptr;
-  }
-  std::string objects, ours;
-  if (!Run(db.get(), "SELECT count(*) FROM sqlite_master", error, &objects) ||
-      !Run(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'", error,
-           &ours)) {
-    return nullptr;
-  }
-  if (ours == "0" && objects != "0") {
-    error = "the database holds no save table";
     return nullptr;
   }
   // WAL with synchronous=NORMAL: a commit has reached the operating system when it returns, so
@@ -251,8 +263,8 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
   }
   if (type != fs::file_type::regular) {
     reason = "not a regular file";
-  } else if (auto backend = SqliteStoreBackend::Open(path, reason)) {
-    return backend;
+  } else if (Inspect(path, reason)) {
+    if (auto backend = SqliteStoreBackend::Open(path, reason)) return backend;
   }
   std::string moveError;
   const std::optional<std::string> aside = MoveAside(path, moveError);

@@ -1,0 +1,236 @@
+#include <doctest/doctest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/log/debug.h"
+#include "engine/store/save_store.h"
+#include "engine/store/sqlite_store.h"
+#include "tests/engine/store_cases.h"
+#include "tests/engine/store_temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hl::SaveStore;
+
+void Open(const std::string& path) { SaveStore::UseBackend(hl::OpenSqliteStore(path)); }
+
+// Lets go of the file as a quitting game would.
+void Close() { SaveStore::UseBackend(nullptr); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void RunSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  REQUIRE(sqlite3_open(path.c_str(), &db) == SQLITE_OK);
+  CHECK(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A store file large enough that cutting it in half loses pages.
+void WriteLargeStore(const std::string& path) {
+  Open(path);
+  for (int i = 0; i < 200; ++i) SaveStore::SetString("entry_" + std::to_string(i), std::string(200, 'x'));
+  Close();
+}
+
+}  // namespace
+
+TEST_CASE("the SQLite store behaves as the save store must, and keeps it all when reopened") {
+  for (const store_cases::StoreCase& c : store_cases::Cases()) {
+    SUBCASE(c.name) {
+      TempDir dir;
+      const std::string path = dir.File("save.db");
+      Open(path);
+      c.write();
+      c.check();
+      Close();
+      Open(path);
+      c.check();
+      Close();
+    }
+  }
+}
+
+TEST_CASE("a missing store file is created without a log line") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  hl::LogCapture capture;
+  Open(path);
+  SaveStore::SetInt("KEY_StoryIndex", 2);
+  CHECK(fs::is_regular_file(path));
+  CHECK(capture.entries().empty());
+  Close();
+}
+
+TEST_CASE("a write survives the process being killed right after it") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  const pid_t child = fork();
+  REQUIRE(child >= 0);
+  if (child == 0) {
+    Open(path);
+    SaveStore::SetInt("KEY_COIN_AMOUNT", 1234);
+    SaveStore::SetString("IS_MUTE_BGM_KEY", "IS_MUTE_BGM_KEY");
+    raise(SIGKILL);
+  }
+  int status = 0;
+  REQUIRE(waitpid(child, &status, 0) == child);
+  REQUIRE(WIFSIGNALED(status));
+  CHECK(WTERMSIG(status) == SIGKILL);
+  // The killed process never closed its store, so its writes sit in the write-ahead log.
+  CHECK(fs::exists(path + "-wal"));
+  hl::LogCapture capture;
+  Open(path);
+  CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 1234);
+  CHECK(SaveStore::GetString("IS_MUTE_BGM_KEY") == "IS_MUTE_BGM_KEY");
+  CHECK(capture.entries().empty());
+  Close();
+}
+
+TEST_CASE("Save puts every write into the store file itself") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  Open(path);
+  SaveStore::SetInt("PLAY_COUNT_KEY", 3);
+  SaveStore::SetString("IS_VIBRATE_KEY", "IS_VIBRATE_KEY");
+  SaveStore::Save();
+  // A copy of the file alone, without the write-ahead log, already holds both.
+  const std::string copy = dir.File("copy.db");
+  fs::copy_file(path, copy);
+  Close();
+  Open(copy);
+  CHECK(SaveStore::GetInt("PLAY_COUNT_KEY") == 3);
+  CHECK(SaveStore::GetString("IS_VIBRATE_KEY") == "IS_VIBRATE_KEY");
+  Close();
+}
+
+TEST_CASE("an unusable store file is moved aside with one log line and the game starts on defaults") {
+  struct Damage {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Damage damages[] = {
+      {"garbage bytes", [](const std::string& path) { WriteFile(path, std::string(3000, '\x5A') + "not a store"); }},
+      {"a truncated store",
+       [](const std::string& path) {
+         WriteLargeStore(path);
+         fs::resize_file(path, fs::file_size(path) / 2);
+       }},
+      {"a store cut inside its header",
+       [](const std::string& path) {
+         WriteLargeStore(path);
+         fs::resize_file(path, 50);
+       }},
+      {"a database of something else", [](const std::string& path) { RunSql(path, "CREATE TABLE notes (text)"); }},
+      {"a database whose save table lacks columns",
+       [](const std::string& path) { RunSql(path, "CREATE TABLE save_entries (key TEXT)"); }},
+      {"a directory", [](const std::string& path) { fs::create_directory(path); }},
+  };
+  for (const Damage& damage : damages) {
+    SUBCASE(damage.name) {
+      TempDir dir;
+      const std::string path = dir.File("save.db");
+      damage.make(path);
+      const bool wasDirectory = fs::is_directory(path);
+      const std::string before = wasDirectory ? std::string() : ReadFile(path);
+      hl::LogCapture capture;
+      Open(path);
+      CHECK(capture.entries().size() == 1);
+      CHECK(capture.Contains(path + ".damaged"));
+      CHECK(SaveStore::Entries().empty());
+      CHECK(SaveStore::GetInt("KEY_FocusIslandIndex", 999) == 999);
+      // The damaged file is kept, untouched, next to the new store.
+      REQUIRE(fs::exists(path + ".damaged"));
+      CHECK(fs::is_directory(path + ".damaged") == wasDirectory);
+      if (!wasDirectory) CHECK(ReadFile(path + ".damaged") == before);
+      // The new store works and keeps what is written.
+      SaveStore::SetInt("KEY_COIN_AMOUNT", 5);
+      Close();
+      Open(path);
+      CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 5);
+      CHECK(capture.entries().size() == 1);
+      Close();
+    }
+  }
+}
+
+TEST_CASE("a store file that cannot be read for lack of permission is moved aside") {
+  if (geteuid() == 0) {
+    MESSAGE("running as root, which reads any file: nothing to test");
+    return;
+  }
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  Open(path);
+  SaveStore::SetInt("KEY_COIN_AMOUNT", 40);
+  Close();
+  fs::permissions(path, fs::perms::none);
+  hl::LogCapture capture;
+  Open(path);
+  CHECK(capture.entries().size() == 1);
+  CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 0);
+  CHECK(fs::exists(path + ".damaged"));
+  Close();
+}
+
+TEST_CASE("moving a damaged store aside never replaces an earlier one") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteFile(path + ".damaged", "first damaged store");
+  WriteFile(path, "second damaged store, with more bytes than a header");
+  WriteFile(path + "-wal", "its write-ahead log");
+  hl::LogCapture capture;
+  Open(path);
+  CHECK(capture.entries().size() == 1);
+  CHECK(ReadFile(path + ".damaged") == "first damaged store");
+  CHECK(ReadFile(path + ".damaged-2") == "second damaged store, with more bytes than a header");
+  CHECK(ReadFile(path + ".damaged-2-wal") == "its write-ahead log");
+  Close();
+}
+
+TEST_CASE("empty files and empty databases are taken as new stores") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  SUBCASE("an empty file") { WriteFile(path, ""); }
+  SUBCASE("a database with nothing in it") { RunSql(path, "PRAGMA user_version = 0"); }
+  hl::LogCapture capture;
+  Open(path);
+  SaveStore::SetInt("KEY_GameLevel", 1);
+  Close();
+  Open(path);
+  CHECK(SaveStore::GetInt("KEY_GameLevel", 0) == 1);
+  CHECK(capture.entries().empty());
+  CHECK_FALSE(fs::exists(path + ".damaged"));
+  Close();
+}
+
+TEST_CASE("a store that cannot be created leaves the game on a memory store with one log line") {
+  TempDir dir;
+  const std::string path = dir.File("missing-folder/save.db");
+  hl::LogCapture capture;
+  Open(path);
+  CHECK(capture.entries().size() == 1);
+  CHECK(capture.Contains("could not be created"));
+  SaveStore::SetInt("KEY_COIN_AMOUNT", 7);
+  CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 7);
+  SaveStore::Save();
+  CHECK_FALSE(fs::exists(path));
+  Close();
+}
