@@ -50,7 +50,8 @@ TEST_CASE("the language of a locale name") {
       {"", "en"},            {"j", "en"},        {"jpn1_JP", "en"},   {"/usr/lib/locale", "en"},
   };
   for (const Row& row : rows) {
-    CAPTURE(row.locale);
+    const std::string shown = row.locale;
+    CAPTURE(shown);
     CHECK(hl::LanguageFromLocale(row.locale) == row.language);
   }
 }
@@ -72,7 +73,8 @@ TEST_CASE("the system language comes from LC_ALL, then LC_MESSAGES, then LANG") 
   };
   hl::Device::ClearLanguageOverride();
   for (const Row& row : rows) {
-    CAPTURE(row.language);
+    const std::string shown = row.language;
+    CAPTURE(shown);
     ScopedEnv lcAll("LC_ALL", row.lcAll);
     ScopedEnv lcMessages("LC_MESSAGES", row.lcMessages);
     ScopedEnv lang("LANG", row.lang);
