@@ -34,10 +34,37 @@ constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm"};
 
 std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-Statement Prepare(sqlite3* db, const char* sql, std::string& error) {
+// Why a file cannot serve as the store. A file another process holds locked is not damaged.
+struct Failure {
+  std::string reason;
+  bool inUse = false;
+};
+
+void Fail(Failure& failure, sqlite3* db) {
+  failure.reason = ErrorOf(db);
+  const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+  failure.inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+void Fail(Failure& failure, std::string reason) { failure = {std::move(reason), false}; }
+
+// Opens with a short wait for locks another process holds only for a moment.
+Database OpenDatabase(const std::string& path, int flags, Failure& failure) {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  Database db(raw);
+  if (rc != SQLITE_OK) {
+    Fail(failure, db.get());
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db.get(), 1000);
+  return db;
+}
+
+Statement Prepare(sqlite3* db, const char* sql, Failure& failure) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-    error = ErrorOf(db);
+    Fail(failure, db);
     sqlite3_finalize(statement);
     return nullptr;
   }
@@ -45,8 +72,8 @@ Statement Prepare(sqlite3* db, const char* sql, std::string& error) {
 }
 
 // Runs a statement to its end; the first column of the first row, if any, goes to `firstValue`.
-bool Run(sqlite3* db, const char* sql, std::string& error, std::string* firstValue = nullptr) {
-  Statement statement = Prepare(db, sql, error);
+bool Run(sqlite3* db, const char* sql, Failure& failure, std::string* firstValue = nullptr) {
+  Statement statement = Prepare(db, sql, failure);
   if (!statement) return false;
   int rc;
   bool first = true;
@@ -58,7 +85,7 @@ bool Run(sqlite3* db, const char* sql, std::string& error, std::string* firstVal
     first = false;
   }
   if (rc != SQLITE_DONE) {
-    error = ErrorOf(db);
+    Fail(failure, db);
     return false;
   }
   return true;
@@ -84,38 +111,33 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement, int kindColumn, int
 
 // Checks an existing file on a read-only connection, which never writes to the file or its
 // companions, so a file that turns out not to be ours is left exactly as it was.
-bool Inspect(const std::string& path, std::string& error) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  Database db(raw);
-  if (rc != SQLITE_OK) {
-    error = ErrorOf(db.get());
-    return false;
-  }
+bool Inspect(const std::string& path, Failure& failure) {
+  Database db = OpenDatabase(path, SQLITE_OPEN_READONLY, failure);
+  if (!db) return false;
   std::string check;
-  if (!Run(db.get(), "PRAGMA quick_check", error, &check)) return false;
+  if (!Run(db.get(), "PRAGMA quick_check", failure, &check)) return false;
   if (check != "ok") {
-    error = "integrity check failed: " + check;
+    Fail(failure, "integrity check failed: " + check);
     return false;
   }
   std::string objects, ours;
-  if (!Run(db.get(), "SELECT count(*) FROM sqlite_master", error, &objects) ||
-      !Run(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'", error,
+  if (!Run(db.get(), "SELECT count(*) FROM sqlite_master", failure, &objects) ||
+      !Run(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'", failure,
            &ours)) {
     return false;
   }
   if (ours == "0") {
     if (objects == "0") return true;
-    error = "the database holds no save table";
+    Fail(failure, "the database holds no save table");
     return false;
   }
-  return Run(db.get(), "SELECT key, kind, value FROM save_entries LIMIT 0", error);
+  return Run(db.get(), "SELECT key, kind, value FROM save_entries LIMIT 0", failure);
 }
 
 class SqliteStoreBackend final : public StoreBackend {
  public:
-  // Opens a new file or one that Inspect accepted; null with `error` set when that fails.
-  static std::unique_ptr<SqliteStoreBackend> Open(const std::string& path, std::string& error);
+  // Opens a new file or one that Inspect accepted; null with `failure` set when that fails.
+  static std::unique_ptr<SqliteStoreBackend> Open(const std::string& path, Failure& failure);
 
   std::vector<StoreEntry> LoadAll() override { return std::move(loaded_); }
 
@@ -157,7 +179,7 @@ class SqliteStoreBackend final : public StoreBackend {
     failing_ = true;
   }
 
-  bool Load(std::string& error);
+  bool Load(Failure& failure);
 
   std::string path_;
   Database db_;
@@ -166,39 +188,34 @@ class SqliteStoreBackend final : public StoreBackend {
   bool failing_ = false;
 };
 
-std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& path, std::string& error) {
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Database db(raw);
-  if (rc != SQLITE_OK) {
-    error = ErrorOf(db.get());
-    return nullptr;
-  }
+std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& path, Failure& failure) {
+  Database db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
+  if (!db) return nullptr;
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    error = "the file is read-only";
+    Fail(failure, "the file is read-only");
     return nullptr;
   }
   // WAL with synchronous=NORMAL: a commit has reached the operating system when it returns, so
   // a killed process keeps it; syncing to the disk is left to Flush.
-  if (!Run(db.get(), "PRAGMA journal_mode=WAL", error) || !Run(db.get(), "PRAGMA synchronous=NORMAL", error) ||
-      !Run(db.get(), kCreateTable, error)) {
+  if (!Run(db.get(), "PRAGMA journal_mode=WAL", failure) || !Run(db.get(), "PRAGMA synchronous=NORMAL", failure) ||
+      !Run(db.get(), kCreateTable, failure)) {
     return nullptr;
   }
   auto backend = std::unique_ptr<SqliteStoreBackend>(new SqliteStoreBackend());
   backend->path_ = path;
   backend->db_ = std::move(db);
   sqlite3* handle = backend->db_.get();
-  backend->put_ = Prepare(handle, "INSERT OR REPLACE INTO save_entries (key, kind, value) VALUES (?1, ?2, ?3)", error);
-  backend->erase_ = Prepare(handle, "DELETE FROM save_entries WHERE key = ?1", error);
-  backend->eraseAll_ = Prepare(handle, "DELETE FROM save_entries", error);
-  backend->checkpoint_ = Prepare(handle, "PRAGMA wal_checkpoint(TRUNCATE)", error);
+  backend->put_ = Prepare(handle, "INSERT OR REPLACE INTO save_entries (key, kind, value) VALUES (?1, ?2, ?3)", failure);
+  backend->erase_ = Prepare(handle, "DELETE FROM save_entries WHERE key = ?1", failure);
+  backend->eraseAll_ = Prepare(handle, "DELETE FROM save_entries", failure);
+  backend->checkpoint_ = Prepare(handle, "PRAGMA wal_checkpoint(TRUNCATE)", failure);
   if (!backend->put_ || !backend->erase_ || !backend->eraseAll_ || !backend->checkpoint_) return nullptr;
-  if (!backend->Load(error)) return nullptr;
+  if (!backend->Load(failure)) return nullptr;
   return backend;
 }
 
-bool SqliteStoreBackend::Load(std::string& error) {
-  Statement statement = Prepare(db_.get(), "SELECT key, kind, value FROM save_entries ORDER BY key", error);
+bool SqliteStoreBackend::Load(Failure& failure) {
+  Statement statement = Prepare(db_.get(), "SELECT key, kind, value FROM save_entries ORDER BY key", failure);
   if (!statement) return false;
   int rc;
   int skipped = 0;
@@ -213,7 +230,7 @@ bool SqliteStoreBackend::Load(std::string& error) {
     loaded_.push_back({std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(size)), *value});
   }
   if (rc != SQLITE_DONE) {
-    error = ErrorOf(db_.get());
+    Fail(failure, db_.get());
     return false;
   }
   if (skipped > 0) {
@@ -255,31 +272,37 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
   const std::string where = "Save store \"" + path + "\"";
   std::error_code ec;
   const fs::file_type type = fs::status(path, ec).type();
-  std::string reason;
+  Failure failure;
   if (type == fs::file_type::not_found) {
-    if (auto backend = SqliteStoreBackend::Open(path, reason)) return backend;
-    Debug::LogError(where + " could not be created (" + reason + "); progress will not be kept");
+    if (auto backend = SqliteStoreBackend::Open(path, failure)) return backend;
+    Debug::LogError(where + " could not be created (" + failure.reason + "); progress will not be kept");
     return std::make_unique<MemoryStoreBackend>();
   }
   if (type != fs::file_type::regular) {
-    reason = "not a regular file";
-  } else if (Inspect(path, reason)) {
-    if (auto backend = SqliteStoreBackend::Open(path, reason)) return backend;
+    Fail(failure, "not a regular file");
+  } else if (Inspect(path, failure)) {
+    if (auto backend = SqliteStoreBackend::Open(path, failure)) return backend;
+  }
+  if (failure.inUse) {
+    Debug::LogError(where + " is in use by another process (" + failure.reason +
+                    "); starting on defaults, progress will not be kept");
+    return std::make_unique<MemoryStoreBackend>();
   }
   std::string moveError;
   const std::optional<std::string> aside = MoveAside(path, moveError);
   if (!aside) {
-    Debug::LogError(where + " is unreadable (" + reason + ") and could not be moved aside (" + moveError +
+    Debug::LogError(where + " is unreadable (" + failure.reason + ") and could not be moved aside (" + moveError +
                     "); starting on defaults, progress will not be kept");
     return std::make_unique<MemoryStoreBackend>();
   }
-  std::string freshError;
-  if (auto backend = SqliteStoreBackend::Open(path, freshError)) {
-    Debug::LogError(where + " is unreadable (" + reason + "); moved it to \"" + *aside + "\", starting on defaults");
+  Failure fresh;
+  if (auto backend = SqliteStoreBackend::Open(path, fresh)) {
+    Debug::LogError(where + " is unreadable (" + failure.reason + "); moved it to \"" + *aside +
+                    "\", starting on defaults");
     return backend;
   }
-  Debug::LogError(where + " is unreadable (" + reason + "); moved it to \"" + *aside +
-                  "\" but a new store could not be created (" + freshError +
+  Debug::LogError(where + " is unreadable (" + failure.reason + "); moved it to \"" + *aside +
+                  "\" but a new store could not be created (" + fresh.reason +
                   "); starting on defaults, progress will not be kept");
   return std::make_unique<MemoryStoreBackend>();
 }

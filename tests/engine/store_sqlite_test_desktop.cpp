@@ -234,3 +234,27 @@ TEST_CASE("a store that cannot be created leaves the game on a memory store with
   CHECK_FALSE(fs::exists(path));
   Close();
 }
+
+TEST_CASE("a store another process holds locked is left in place, and the game plays on defaults") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  Open(path);
+  SaveStore::SetInt("KEY_COIN_AMOUNT", 90);
+  Close();
+  sqlite3* other = nullptr;
+  REQUIRE(sqlite3_open(path.c_str(), &other) == SQLITE_OK);
+  REQUIRE(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr) ==
+          SQLITE_OK);
+  hl::LogCapture capture;
+  Open(path);
+  CHECK(capture.entries().size() == 1);
+  CHECK(capture.Contains("in use"));
+  CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 0);
+  CHECK_FALSE(fs::exists(path + ".damaged"));
+  Close();
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  Open(path);
+  CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 90);
+  Close();
+}
