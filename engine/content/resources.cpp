@@ -1,0 +1,63 @@
+#include "engine/content/resources.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "engine/content/template_data.h"
+#include "engine/log/debug.h"
+
+namespace hl {
+namespace {
+
+struct ResourceState {
+  std::string root = "content";
+  // Failed loads are cached too, so a missing template logs once, not on every spawn.
+  std::map<std::string, Template, std::less<>> cache;
+};
+
+ResourceState& State() {
+  static ResourceState state;
+  return state;
+}
+
+Template LoadUncached(std::string_view path) {
+  auto data = std::make_shared<detail::TemplateData>();
+  data->file = Resources::FileOf(path);
+  std::string error;
+  if (!detail::ReadJsonFile(data->file, data->root, error)) {
+    Debug::LogError("Resources: no template \"" + std::string(path) + "\": " + error);
+    return {};
+  }
+  if (!data->root.is_object()) {
+    Debug::LogError("Resources: no template \"" + std::string(path) + "\": " + data->file +
+                    " does not describe an object");
+    return {};
+  }
+  return Template(std::string(path), std::move(data));
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(std::string folder) {
+  ResourceState& state = State();
+  state.root = std::move(folder);
+  state.cache.clear();
+}
+
+const std::string& Resources::ContentRoot() { return State().root; }
+
+std::string Resources::FileOf(std::string_view path) { return State().root + "/" + std::string(path) + ".json"; }
+
+Template Resources::Load(std::string_view path) {
+  ResourceState& state = State();
+  const auto it = state.cache.find(path);
+  if (it != state.cache.end()) return it->second;
+  Template loaded = LoadUncached(path);
+  state.cache.emplace(std::string(path), loaded);
+  return loaded;
+}
+
+void Resources::ClearCache() { State().cache.clear(); }
+
+}  // namespace hl
