@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/flow/audio_manager.h"
+
+namespace game {
+
+// Plays overlapping sound effects on a pool of thirty players; when all are busy a new
+// effect is dropped. Muting lets the effects already playing finish.
+class SEManager : public AudioManager<SEManager> {
+ public:
+  // After `delay` seconds of game time when it is not 0.
+  void PlaySE(std::string seName, float delay = 0.f, float pitch = 1.f, float volume = 1.f);
+  // Stops every player whose clip has that name.
+  void StopSE(std::string_view seName);
+  void StopAllSE();
+  bool IsBGM() const override { return false; }
+
+ protected:
+  void Init() override;
+
+ private:
+  void Play(const std::shared_ptr<hl::AudioClip>& clip, float pitch, float volume);
+};
+
+}  // namespace game
