@@ -102,6 +102,7 @@ Json Vec2Json(Vec2 v) { return Json::array({FloatJson(v.x), FloatJson(v.y)}); }
 
 Json FloatJson(float value) {
   if (!std::isfinite(value)) return Json(nullptr);
+  if (value == 0.f) return Json(0.0);  // no "-0.0" in dumps
   char text[32];
   for (int digits = 6; digits <= 9; ++digits) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));

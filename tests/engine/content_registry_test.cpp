@@ -1,6 +1,9 @@
 #include <doctest/doctest.h>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
 #include "engine/log/debug.h"
 #include "tests/engine/content_support.h"
 
@@ -53,4 +56,11 @@ TEST_CASE("registering a name again replaces it, with a warning when the type di
   CHECK(dynamic_cast<Peer*>(registry.Create("Thing").get()) != nullptr);
   Peer peer;
   CHECK(registry.NameOf(peer) == "Thing");
+}
+
+TEST_CASE("the engine's own components are registered under their class names") {
+  hl::ComponentRegistry registry;
+  hl::RegisterEngineComponents(registry);
+  CHECK(dynamic_cast<hl::AudioSource*>(registry.Create("AudioSource").get()) != nullptr);
+  CHECK(dynamic_cast<hl::AudioListener*>(registry.Create("AudioListener").get()) != nullptr);
 }

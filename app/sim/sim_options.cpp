@@ -1,0 +1,138 @@
+#include "app/sim/sim_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace sim {
+namespace {
+
+// A whole decimal number from `low` to `high`, nothing else in the text.
+bool ParseNumber(const std::string& text, unsigned long long low, unsigned long long high, unsigned long long& out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+bool ParseScreen(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  unsigned long long w = 0;
+  unsigned long long h = 0;
+  if (!ParseNumber(text.substr(0, x), 1, INT_MAX, w) || !ParseNumber(text.substr(x + 1), 1, INT_MAX, h)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool TakesValue(const std::string& name) {
+  for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump", "--content",
+                             "--assets"}) {
+    if (name == option) return true;
+  }
+  return false;
+}
+
+// Applies one option that takes a value; false with `error` set when the value is wrong.
+bool Apply(const std::string& name, const std::string& value, SimOptions& options, std::string& error) {
+  const auto bad = [&](const char* expected) {
+    error = "bad value \"" + value + "\" for " + name + ": expected " + expected;
+    return false;
+  };
+  if (name == "--seed") {
+    unsigned long long seed = 0;
+    if (!ParseNumber(value, 0, ULLONG_MAX, seed)) return bad("a whole number from 0");
+    options.seed = seed;
+  } else if (name == "--frames") {
+    unsigned long long frames = 0;
+    if (!ParseNumber(value, 0, INT_MAX, frames)) return bad("a whole number from 0");
+    options.frames = static_cast<int>(frames);
+  } else if (name == "--lang") {
+    if (value != "en" && value != "ja") return bad("en or ja");
+    options.language = value;
+  } else if (name == "--screen") {
+    int width = 0;
+    int height = 0;
+    if (!ParseScreen(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 640x1136");
+    options.screenWidth = width;
+    options.screenHeight = height;
+  } else if (value.empty()) {
+    return bad("a path");
+  } else if (name == "--store") {
+    options.store = value;
+  } else if (name == "--input") {
+    options.input = value;
+  } else if (name == "--content") {
+    options.content = value;
+  } else if (name == "--assets") {
+    options.assets = value;
+  } else {
+    options.dumps.push_back({false, value});
+  }
+  return true;
+}
+
+}  // namespace
+
+ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string name = arg.rfind("--", 0) == 0 ? arg.substr(0, equals) : arg;
+    if (name == "--help" && equals == std::string::npos) return ParseOutcome::Help;
+    if (name == "--dump-store" && equals == std::string::npos) {
+      options.dumps.push_back({true, ""});
+      continue;
+    }
+    if (name == "--help" || name == "--dump-store") {
+      error = name + " takes no value";
+      return ParseOutcome::Error;
+    }
+    if (!TakesValue(name)) {
+      error = arg.rfind("--", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + arg + "\"";
+      return ParseOutcome::Error;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      error = name + " needs a value";
+      return ParseOutcome::Error;
+    }
+    if (!Apply(name, value, options, error)) return ParseOutcome::Error;
+  }
+  return ParseOutcome::Run;
+}
+
+std::string SimUsage() {
+  return "Usage: harborlight-sim [options]\n"
+         "Runs Harborlight without a window or sound: the application start-up, the scene \"Game\",\n"
+         "a number of frames at 60 per second, then the application-quit path.\n"
+         "\n"
+         "  --store PATH     the save store file (SQLite), created when missing;\n"
+         "                   without it the store lives in memory for this run\n"
+         "  --seed N         seed of the scene's random source (default 1)\n"
+         "  --lang en|ja     the system language (default: from LANG)\n"
+         "  --screen WxH     the screen size in pixels (default 640x1136)\n"
+         "  --frames N       how many frames to run (default 60)\n"
+         "  --input FILE     scripted pointer events by frame\n"
+         "  --dump-store     after quitting, print every stored key as JSON\n"
+         "  --dump PATH      after quitting, print the field lists of the object at PATH\n"
+         "                   (\"Root/Child\"); may be given more than once\n"
+         "  --content DIR    the content folder (default: content/ found above the program)\n"
+         "  --assets DIR     the generated assets folder (default: assets/ found above the program)\n"
+         "  --help           print this text\n"
+         "\n"
+         "Dumps are printed in the order asked, one JSON document each. Time zone and language\n"
+         "otherwise come from the environment (TZ, LANG).\n"
+         "Exit status: 0 when the run completes, 1 when an object to dump is not there,\n"
+         "2 for a bad option, missing content or scene, or an unreadable input script.\n";
+}
+
+}  // namespace sim

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// What the headless runner was asked to do.
+struct SimOptions {
+  std::optional<std::string> store;  // without one the store lives in memory
+  std::uint64_t seed = 1;
+  std::optional<std::string> language;  // "en" or "ja"; otherwise from the environment
+  std::optional<int> screenWidth;
+  std::optional<int> screenHeight;
+  int frames = 60;
+  std::optional<std::string> input;
+  std::optional<std::string> content;
+  std::optional<std::string> assets;
+
+  // After quitting, in the order asked: the store (an empty path) or an object's fields.
+  struct Dump {
+    bool store = false;
+    std::string path;
+  };
+  std::vector<Dump> dumps;
+};
+
+enum class ParseOutcome { Run, Help, Error };
+
+// Reads "--name value" and "--name=value" options; on Error, `error` says which option is wrong.
+ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+
+// The text of --help.
+std::string SimUsage();
+
+}  // namespace sim

@@ -1,0 +1,117 @@
+#include "app/sim/sim_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/sim/install_folder.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/object_path.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/content/state_dump.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/store/save_store.h"
+#include "engine/store/sqlite_store.h"
+#include "game/foundation/application_start.h"
+#include "game/foundation/scene_name.h"
+
+namespace sim {
+namespace {
+
+void Fail(const std::string& message) { std::fprintf(stderr, "harborlight-sim: %s\n", message.c_str()); }
+
+// The content folder to read: the one asked for, else the one above the program.
+bool ChooseContent(const SimOptions& options, std::string& folder) {
+  if (options.content) {
+    folder = *options.content;
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    Fail("the content folder " + folder + " does not exist");
+    return false;
+  }
+  const auto found = FindFolderAboveProgram("content", "scenes/build_list.json");
+  if (!found) {
+    Fail("no content folder found above the program; name one with --content DIR");
+    return false;
+  }
+  folder = *found;
+  return true;
+}
+
+// The generated assets: the folder asked for, else the build's own above the program. Without
+// either the audio managers log the missing clip folders and the game plays silent.
+bool ChooseAssets(const SimOptions& options) {
+  if (options.assets) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*options.assets, error)) {
+      Fail("the assets folder " + *options.assets + " does not exist");
+      return false;
+    }
+    hl::AudioClips::SetAssetsRoot(*options.assets);
+  } else if (const auto found = FindFolderAboveProgram("assets", "Audio")) {
+    hl::AudioClips::SetAssetsRoot(*found);
+  }
+  return true;
+}
+
+int PrintDumps(const SimOptions& options, hl::Scene& scene) {
+  int status = kExitOk;
+  for (const SimOptions::Dump& dump : options.dumps) {
+    if (dump.store) {
+      std::printf("%s\n", hl::StoreJson().c_str());
+      continue;
+    }
+    hl::GameObject* object = hl::FindObjectByPath(scene, dump.path);
+    if (!object) {
+      Fail("no object at " + dump.path + " to dump");
+      std::printf("null\n");
+      status = kExitDumpMissing;
+      continue;
+    }
+    std::printf("%s\n", hl::ObjectStateJson(*object).c_str());
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options) {
+  std::string content;
+  if (!ChooseContent(options, content)) return kExitBadUsage;
+  hl::Resources::SetContentRoot(content);
+  const auto buildList = hl::LoadBuildList();
+  if (!buildList) {
+    Fail("the build list in " + content + "/scenes could not be read");
+    return kExitBadUsage;
+  }
+
+  if (!ChooseAssets(options)) return kExitBadUsage;
+  hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+
+  if (options.store) hl::SaveStore::UseBackend(hl::OpenSqliteStore(*options.store));
+  if (options.screenWidth && options.screenHeight) hl::Device::SetScreenSize(*options.screenWidth, *options.screenHeight);
+  if (options.language) hl::Device::SetLanguage(*options.language);
+
+  hl::Scene scene(options.seed);
+  scene.SetSceneLoader(hl::ContentSceneLoader());
+  scene.SetBuildList(*buildList);
+
+  // The persistent root exists, its children initialised, before any scene object wakes.
+  game::StartApplication(scene);
+  const std::string first(game::SceneName::GAME);
+  if (!scene.LoadSceneNow(first)) {
+    Fail("the scene " + first + " could not be loaded from " + hl::SceneFileOf(first));
+    return kExitBadUsage;
+  }
+
+  for (int frame = 0; frame < options.frames && !scene.quitRequested(); ++frame) scene.Step();
+  scene.Quit();
+  return PrintDumps(options, scene);
+}
+
+}  // namespace sim

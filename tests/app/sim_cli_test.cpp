@@ -1,0 +1,168 @@
+#include <doctest/doctest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/save_store.h"
+#include "engine/store/sqlite_store.h"
+#include "tests/app/sim_run_support.h"
+
+using nlohmann::json;
+using sim_test::RunSim;
+using sim_test::ScratchFolder;
+using sim_test::WriteContent;
+
+TEST_CASE("--help prints every option and exits 0") {
+  const auto result = RunSim({"--help"});
+  CHECK(result.status == 0);
+  for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump-store", "--dump",
+                             "--content", "--assets", "--help"}) {
+    CAPTURE(option);
+    CHECK(result.out.find(option) != std::string::npos);
+  }
+}
+
+TEST_CASE("a bad option is a clear error with exit status 2") {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"stray"}, "stray"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},
+      {{"--frames", "3x"}, "--frames"},
+      {{"--seed", "abc"}, "--seed"},
+      {{"--seed", "-5"}, "--seed"},
+      {{"--seed", "99999999999999999999999"}, "--seed"},
+      {{"--lang", "fr"}, "en or ja"},
+      {{"--lang=EN"}, "en or ja"},
+      {{"--screen", "640"}, "--screen"},
+      {{"--screen", "0x1136"}, "--screen"},
+      {{"--screen", "640x"}, "--screen"},
+      {{"--screen", "wide"}, "--screen"},
+      {{"--store="}, "--store"},
+      {{"--dump"}, "--dump needs a value"},
+      {{"--dump-store=yes"}, "--dump-store takes no value"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.args.front());
+    const auto result = RunSim(c.args);
+    CHECK(result.status == 2);
+    CHECK(result.out.empty());
+    CHECK(result.err.find(c.message) != std::string::npos);
+  }
+}
+
+TEST_CASE("missing or broken content stops the run with exit status 2") {
+  struct Case {
+    const char* fault;
+    const char* buildList;  // null: no file
+    const char* game;       // null: no file
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no build list", nullptr, R"json({"objects": []})json", "build_list.json"},
+      {"broken build list", "{", R"json({"objects": []})json", "build_list.json"},
+      {"no Game scene", R"json({"scenes": ["Game"]})json", nullptr, "Game.json"},
+      {"broken Game scene", R"json({"scenes": ["Game"]})json", R"json({"objects": [)json", "Game.json"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.fault);
+    ScratchFolder folder;
+    std::filesystem::create_directories(folder / "content/scenes");
+    if (c.buildList) folder.Write("content/scenes/build_list.json", c.buildList);
+    if (c.game) folder.Write("content/scenes/Game.json", c.game);
+    const auto result = RunSim({"--content", folder / "content", "--frames", "1", "--dump-store"});
+    CHECK(result.status == 2);
+    CHECK(result.out.empty());
+    CHECK(result.err.find(c.message) != std::string::npos);
+  }
+  const auto missingFolder = RunSim({"--content", "/nonexistent/harborlight/content"});
+  CHECK(missingFolder.status == 2);
+  CHECK(missingFolder.err.find("/nonexistent/harborlight/content") != std::string::npos);
+  const auto missingAssets = RunSim({"--assets", "/nonexistent/harborlight/assets"});
+  CHECK(missingAssets.status == 2);
+  CHECK(missingAssets.err.find("/nonexistent/harborlight/assets") != std::string::npos);
+}
+
+TEST_CASE("a fresh store file is created and the start-up's keys are dumped with their kinds") {
+  ScratchFolder folder;
+  const std::string store = folder / "save.db";
+  const auto result = RunSim({"--store", store, "--frames", "2", "--dump-store"});
+  REQUIRE(result.status == 0);
+  CHECK(std::filesystem::exists(store));
+  const auto documents = result.Documents();
+  REQUIRE(documents.size() == 1);
+  const json& dump = documents[0];
+  REQUIRE(dump.is_object());
+  CHECK(dump["Chara_0_Unlocked"] == json({{"kind", "int"}, {"value", 1}}));
+  for (const auto& [key, entry] : dump.items()) {
+    CAPTURE(key);
+    REQUIRE(entry.contains("kind"));
+    const std::string kind = entry["kind"];
+    CHECK((kind == "int" || kind == "float" || kind == "string"));
+    CHECK(entry["value"].is_string() == (kind == "string"));
+  }
+}
+
+TEST_CASE("the runner plays on the store it is given and leaves its writes there") {
+  ScratchFolder folder;
+  const std::string store = folder / "save.db";
+  hl::SaveStore::UseBackend(hl::OpenSqliteStore(store));
+  hl::SaveStore::SetInt("Coins", 77);
+  hl::SaveStore::SetString("Note", "kept");
+  hl::SaveStore::UseBackend(nullptr);
+
+  const auto result = RunSim({"--store", store, "--frames", "1", "--dump-store"});
+  REQUIRE(result.status == 0);
+  const auto documents = result.Documents();
+  REQUIRE(documents.size() == 1);
+  CHECK(documents[0]["Coins"] == json({{"kind", "int"}, {"value", 77}}));
+  CHECK(documents[0]["Note"] == json({{"kind", "string"}, {"value", "kept"}}));
+
+  hl::SaveStore::UseBackend(hl::OpenSqliteStore(store));
+  CHECK(hl::SaveStore::GetInt("Chara_0_Unlocked") == 1);
+  CHECK(hl::SaveStore::GetInt("Coins") == 77);
+  hl::SaveStore::UseBackend(nullptr);
+}
+
+TEST_CASE("dumps come in the order asked: the persistent root, the store, an object of the scene") {
+  const auto result = RunSim({"--frames", "1", "--dump", "MainManager", "--dump-store", "--dump", "Main Camera"});
+  REQUIRE(result.status == 0);
+  const auto documents = result.Documents();
+  REQUIRE(documents.size() == 3);
+
+  const json& root = documents[0];
+  CHECK(root["path"] == "MainManager");
+  CHECK(root["children"] == json::array({"SceneNavigator", "AudioManager", "AnalyticController"}));
+  REQUIRE(root["components"].size() == 1);
+  CHECK(root["components"][0]["type"] == "MainManager");
+
+  CHECK(documents[1].contains("Chara_0_Unlocked"));
+
+  const json& camera = documents[2];
+  CHECK(camera["name"] == "Main Camera");
+  CHECK(camera["tag"] == "MainCamera");
+  REQUIRE(camera["components"].size() == 1);
+  CHECK(camera["components"][0]["type"] == "AudioListener");
+}
+
+TEST_CASE("--content runs the Game scene of another folder; a missing dump object is exit status 1") {
+  ScratchFolder folder;
+  const std::string content = WriteContent(folder, R"json({"objects": [
+    {"name": "Marker", "layer": 5, "transform": {"position": [1, 2, 3]}, "children": [{"name": "Off", "active": false}]}
+  ]})json");
+  const auto result = RunSim({"--content", content, "--dump", "Marker/Off", "--dump", "Marker", "--dump", "Main Camera"});
+  CHECK(result.status == 1);
+  CHECK(result.err.find("Main Camera") != std::string::npos);
+  const auto documents = result.Documents();
+  REQUIRE(documents.size() == 3);
+  CHECK(documents[0]["active"] == false);
+  CHECK(documents[1]["layer"] == 5);
+  CHECK(documents[1]["transform"]["position"] == json::array({1, 2, 3}));
+  CHECK(documents[2].is_null());
+}
