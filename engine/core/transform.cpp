@@ -12,6 +12,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 Quat Transform::rotation() const {
@@ -20,6 +21,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  Touch();
 }
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -74,6 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = {ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y),
                    ratio(worldScale.z, parentScale.z)};
   }
+  Touch();
   owner_->HierarchyChanged();
 }
 
@@ -82,6 +85,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  Touch();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +21,25 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = QuatFromEuler(degrees);
+    Touch();
+  }
 
   Vec3 position() const;
   void SetPosition(Vec3 world);
@@ -43,6 +56,11 @@ class Transform {
   void LookAt(Vec3 worldPoint, Vec3 worldUp = axis::kUp);
   void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
   void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(localEulerDegrees)); }
+
+  // Every change of this transform's pose or parent takes a fresh number from one rising
+  // counter, so caches of world poses (the physics grid) can tell what moved since they looked.
+  std::uint64_t revision() const { return revision_; }
+  static std::uint64_t latestRevision() { return latestRevision_; }
 
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
@@ -66,13 +84,16 @@ class Transform {
  private:
   friend class Scene;
   void DetachFromParent();
+  void Touch() { revision_ = ++latestRevision_; }
 
+  static inline std::uint64_t latestRevision_ = 0;
   GameObject* owner_;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace hl
