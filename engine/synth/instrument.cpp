@@ -82,9 +82,9 @@ class ToneSource {
 
 float SoundingSeconds(const Instrument& instrument, float gate) {
   if (instrument.source == Source::Drum) return DrumSeconds(instrument.drum, instrument.drumDecay);
-  const float held = instrument.envelope.Length(gate);
-  if (instrument.source == Source::Pluck && instrument.ring < held) return instrument.ring;
-  return held;
+  // A plucked string rings on after the finger leaves it.
+  if (instrument.source == Source::Pluck) return instrument.ring;
+  return instrument.envelope.Length(gate);
 }
 
 void AddNote(const Instrument& in, float frequency, float gate, float velocity, std::uint32_t seed, float* out,
@@ -94,6 +94,7 @@ void AddNote(const Instrument& in, float frequency, float gate, float velocity, 
     AddDrumHit(in.drum, frequency, in.drumDecay, level, seed, out, count);
     return;
   }
+  if (in.source == Source::Pluck) gate = in.ring;
   const int length = static_cast<int>(SoundingSeconds(in, gate) * kSampleRate);
   const int n = length < count ? length : count;
   const float dt = 1.0f / kSampleRate;

@@ -31,7 +31,7 @@ struct Instrument {
   float fmIndex = 0.0f;          // modulation depth at the start of a note
   float fmDecay = 0.5f;          // seconds for the depth to fall to a third
   float brightness = 0.5f;       // pluck only, 0..1
-  float ring = 1.5f;             // pluck only: seconds the string rings
+  float ring = 1.5f;             // pluck only: seconds the string rings, however short the note
   float drumDecay = 0.0f;        // drum only: seconds; 0 keeps the drum's own
   float send = 0.2f;             // share of the voice that goes to the reverb
   float echoBeats = 0.0f;        // echo delay in beats; 0 means no echo
