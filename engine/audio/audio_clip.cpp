@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "engine/audio/wav_reader.h"
@@ -33,8 +32,8 @@ bool ReadFile(const std::filesystem::path& path, std::string& bytes, std::string
     error = "cannot be opened";
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  bytes.resize(static_cast<std::size_t>(size));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
     error = "cannot be read";
     return false;
   }
