@@ -4,6 +4,8 @@
 
 #include "engine/core/time.h"
 #include "engine/store/save_store.h"
+#include "game/flow/bgm_manager.h"
+#include "game/flow/se_manager.h"
 #include "game/foundation/scene_navigator.h"
 #include "game/foundation/scene_object_extension.h"
 #include "game/foundation/user_data.h"
@@ -23,7 +25,9 @@ void MainManager::Init() {
   hl::SaveStore::SetInt("Chara_" + std::to_string(0) + "_Unlocked", 1);
 
   SceneObjectExtension::CreateChild(gameObject(), "SceneNavigator")->AddComponent<SceneNavigator>();
-  SceneObjectExtension::CreateChild(gameObject(), "AudioManager");
+  hl::GameObject* audio = SceneObjectExtension::CreateChild(gameObject(), "AudioManager");
+  audio->AddComponent<BGMManager>();
+  audio->AddComponent<SEManager>();
   // The ad facade and the analytics start-up live on this child.
   SceneObjectExtension::CreateChild(gameObject(), "AnalyticController");
 }

@@ -7,6 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
+#include "game/flow/bgm_manager.h"
+#include "game/flow/se_manager.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
 #include "game/foundation/user_data.h"
@@ -43,11 +45,23 @@ TEST_CASE("the root exists with its children before the first scene loads, and o
   scene.SetSceneLoader(LoadEmptyScene);
   scene.SetTimeScale(0.f);
 
+  LogCapture quiet;  // no audio folders here
   game::MainManager::CreateSelf();
   GameObject* root = scene.Find("MainManager");
   REQUIRE(root);
   CHECK(ChildNames(*root) == std::vector<std::string>{"SceneNavigator", "AudioManager", "AnalyticController"});
   CHECK(game::MainManager::Instance() == root->GetComponent<game::MainManager>());
+  GameObject& audio = root->transform().Find("AudioManager")->gameObject();
+  int bgmAt = -1;
+  int seAt = -1;
+  for (std::size_t i = 0; i < audio.components().size(); ++i) {
+    if (dynamic_cast<game::BGMManager*>(audio.components()[i].get())) bgmAt = static_cast<int>(i);
+    if (dynamic_cast<game::SEManager*>(audio.components()[i].get())) seAt = static_cast<int>(i);
+  }
+  CHECK(bgmAt >= 0);
+  CHECK(seAt > bgmAt);
+  CHECK(game::BGMManager::Instance() == audio.GetComponent<game::BGMManager>());
+  CHECK(game::SEManager::Instance() == audio.GetComponent<game::SEManager>());
   CHECK(Time::timeScale() == 1.f);
   CHECK(Application::targetFrameRate() == 60);
   CHECK(SaveStore::GetInt("Chara_0_Unlocked", 0) == 1);
@@ -69,8 +83,9 @@ TEST_CASE("the root exists with its children before the first scene loads, and o
 TEST_CASE("pausing saves every time, resuming saves nothing, quitting saves") {
   FreshStore store;
   Scene scene;
-  game::MainManager::CreateSelf();
   LogCapture log;
+  game::MainManager::CreateSelf();
+  log.Clear();
   scene.Pause(true);
   scene.Pause(true);
   CHECK(log.Count("UserData.Save") == 2);
