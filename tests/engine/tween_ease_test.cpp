@@ -1,6 +1,8 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/tween/ease.h"
@@ -11,7 +13,7 @@ using hl::Ease;
 using hl::EaseValue;
 
 struct Family {
-  const char* name;
+  std::string name;
   Ease in;
   Ease out;
   Ease inOut;

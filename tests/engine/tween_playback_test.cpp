@@ -81,12 +81,12 @@ TEST_CASE("callbacks: start after the delay, an update each moving frame, comple
 
 TEST_CASE("kill stops where it is; kill with completion and complete jump to the end") {
   struct Case {
-    const char* name;
+    std::string name;
     void (*stop)(const TweenHandle&);
     float value;
     bool completed;
   };
-  for (const Case c : {Case{"kill", [](const TweenHandle& t) { t.Kill(); }, 0.5f, false},
+  for (const Case& c : {Case{"kill", [](const TweenHandle& t) { t.Kill(); }, 0.5f, false},
                        Case{"kill completing", [](const TweenHandle& t) { t.Kill(true); }, 1.f, true},
                        Case{"complete", [](const TweenHandle& t) { t.Complete(); }, 1.f, true}}) {
     CAPTURE(c.name);
@@ -154,10 +154,10 @@ TEST_CASE("a delay is frozen by time scale 0 too") {
 
 TEST_CASE("destroying the target ends its tweens without a callback into it") {
   struct Case {
-    const char* name;
+    std::string name;
     bool destroyParent;
   };
-  for (const Case c : {Case{"the object", false}, Case{"its parent", true}}) {
+  for (const Case& c : {Case{"the object", false}, Case{"its parent", true}}) {
     CAPTURE(c.name);
     Scene scene;
     GameObject* parent = scene.CreateGameObject("Parent");
