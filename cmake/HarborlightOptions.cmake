@@ -5,6 +5,11 @@ option(HL_BUILD_BENCH "Build the benchmarks" OFF)
 
 add_library(hl_options INTERFACE)
 target_compile_options(hl_options INTERFACE -Wall -Wextra)
+# g++ 12's optimiser reports overlaps and overflows inside the standard library's own string
+# and vector code (string concatenation, insertion into an empty vector) that cannot happen.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(hl_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow>)
+endif()
 
 if(HL_SANITIZE)
   target_compile_options(hl_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
