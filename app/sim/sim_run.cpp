@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "app/sim/install_folder.h"
 #include "engine/audio/audio_clips.h"
@@ -14,6 +16,8 @@
 #include "engine/content/state_dump.h"
 #include "engine/core/scene.h"
 #include "engine/device/device.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_script_player.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
 #include "game/foundation/application_start.h"
@@ -58,6 +62,18 @@ bool ChooseAssets(const SimOptions& options) {
   return true;
 }
 
+// The scripted pointer events, read before anything starts so a bad script costs nothing.
+bool LoadInput(const SimOptions& options, std::optional<hl::InputScriptPlayer>& player) {
+  if (!options.input) return true;
+  hl::InputScriptResult loaded = hl::LoadInputScript(*options.input);
+  if (!loaded.ok()) {
+    Fail("the input script " + *options.input + " cannot be used: " + loaded.error);
+    return false;
+  }
+  player.emplace(std::move(loaded.script));
+  return true;
+}
+
 int PrintDumps(const SimOptions& options, hl::Scene& scene) {
   int status = kExitOk;
   for (const SimOptions::Dump& dump : options.dumps) {
@@ -81,6 +97,8 @@ int PrintDumps(const SimOptions& options, hl::Scene& scene) {
 }  // namespace
 
 int RunSim(const SimOptions& options) {
+  std::optional<hl::InputScriptPlayer> input;
+  if (!LoadInput(options, input)) return kExitBadUsage;
   std::string content;
   if (!ChooseContent(options, content)) return kExitBadUsage;
   hl::Resources::SetContentRoot(content);
@@ -109,7 +127,10 @@ int RunSim(const SimOptions& options) {
     return kExitBadUsage;
   }
 
-  for (int frame = 0; frame < options.frames && !scene.quitRequested(); ++frame) scene.Step();
+  for (int frame = 0; frame < options.frames && !scene.quitRequested(); ++frame) {
+    if (input) input->FeedNextFrame(scene);
+    scene.Step();
+  }
   scene.Quit();
   return PrintDumps(options, scene);
 }

@@ -166,3 +166,29 @@ TEST_CASE("--content runs the Game scene of another folder; a missing dump objec
   CHECK(documents[1]["transform"]["position"] == json::array({1, 2, 3}));
   CHECK(documents[2].is_null());
 }
+
+TEST_CASE("an input script is played into the frames; an unreadable or invalid one is exit status 2") {
+  ScratchFolder folder;
+  const std::string good = folder.Write("tap.txt", "# a tap, then a drag\n2 down 320 400\n3 up 320 400\ndrag 4 100 100 300 100 5\n");
+  const auto played = RunSim({"--frames", "12", "--input", good});
+  CHECK(played.status == 0);
+  CHECK(played.err.find("input") == std::string::npos);
+
+  struct Case {
+    const char* fault;
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing file", folder / "absent.txt", "absent.txt"},
+      {"unknown action", folder.Write("bad.txt", "1 down 1 1\n2 hover 5 5\n"), "line 2"},
+      {"frames out of order", folder.Write("order.txt", "5 down 1 1\n2 up 1 1\n"), "line 2"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.fault);
+    const auto result = RunSim({"--frames", "3", "--input", c.file, "--dump-store"});
+    CHECK(result.status == 2);
+    CHECK(result.out.empty());
+    CHECK(result.err.find(c.message) != std::string::npos);
+  }
+}
