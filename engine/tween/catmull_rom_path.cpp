@@ -4,9 +4,13 @@
 #include <utility>
 
 namespace hl {
+namespace {
+// Far finer than any curve needs; keeps a wild value from scene data from eating memory.
+constexpr int kMaxResolution = 1000;
+}  // namespace
 
 CatmullRomPath::CatmullRomPath(std::vector<Vec3> points, int resolution)
-    : points_(std::move(points)), resolution_(std::max(1, resolution)) {
+    : points_(std::move(points)), resolution_(std::clamp(resolution, 1, kMaxResolution)) {
   if (points_.size() < 2) return;
   const std::size_t samples = (points_.size() - 1) * static_cast<std::size_t>(resolution_);
   lengths_.reserve(samples + 1);

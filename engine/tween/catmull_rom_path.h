@@ -12,7 +12,7 @@ namespace hl {
 // along it is measured by length, so a linear tween along the path moves at even speed.
 class CatmullRomPath {
  public:
-  // `resolution` is the number of samples per segment used to measure its length (at least 1).
+  // `resolution` is the number of samples per segment used to measure its length (1 to 1000).
   explicit CatmullRomPath(std::vector<Vec3> points, int resolution = 10);
 
   // The point at `progress` of the whole length: 0 is the first point, 1 the last.

@@ -19,6 +19,7 @@ namespace hl {
 // Transform tweens read their start value when they start (after any delay), end exactly on
 // the given value, and end silently when the transform's object is destroyed. They run in
 // the object's scene on scaled game time; SetUpdate(true) makes one run on unscaled time.
+// Tweens keep running while their object is inactive.
 struct Tween {
   // World position, then local position.
   static TweenHandle Move(Transform& transform, Vec3 to, float duration);

@@ -19,7 +19,8 @@ class TweenCore;
 // Tweens whose target is destroyed end at once, without callbacks.
 class TweenSystem : public SceneSystem {
  public:
-  // The scene's tween system.
+  // The scene's tween system. Reach it through here rather than Scene::System, which does
+  // not tell the system whose clock to read.
   static TweenSystem& Of(Scene& scene);
 
   TweenHandle Add(std::shared_ptr<TweenCore> tween);
