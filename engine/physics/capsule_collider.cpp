@@ -1,0 +1,45 @@
+#include "engine/physics/capsule_collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/transform.h"
+
+namespace hl {
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height_ = height;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+  direction_ = std::clamp(axis, 0, 2);
+  ShapeChanged();
+}
+
+WorldShape CapsuleCollider::ComputeWorldShape() const {
+  const Transform& t = transform();
+  const Vec3 scale = glm::abs(t.lossyScale());
+  const int axis = std::clamp(direction_, 0, 2);
+  const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+  Vec3 local(0.f);
+  local[axis] = 1.f;
+  return WorldShape::CapsuleAlong(t.TransformPoint(center_), t.rotation() * local, std::fabs(radius_) * across,
+                                  std::fabs(height_) * scale[axis]);
+}
+
+void CapsuleCollider::Fields(FieldVisitor& fields) {
+  Collider::Fields(fields);
+  fields.Field("radius", radius_);
+  fields.Field("height", height_);
+  fields.Field("direction", direction_);
+  direction_ = std::clamp(direction_, 0, 2);
+  ShapeChanged();
+}
+
+}  // namespace hl

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/physics/world_shape.h"
+
+namespace hl {
+
+class PhysicsWorld;
+class Rigidbody;
+
+// A shape on a game object that the physics queries find and that triggers and bodies touch.
+// The shape follows the object's transform: position, rotation and lossy scale.
+// Only colliders on active objects that are enabled take part.
+class Collider : public Component {
+ public:
+  Collider();
+
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger);
+  Vec3 center() const { return center_; }
+  void SetCenter(Vec3 center);
+
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+  // The nearest Rigidbody on this object or above it, or null for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  Aabb bounds() const { return ComputeWorldShape().bounds(); }
+
+  // Creation order of colliders; queries return colliders in this order.
+  std::uint64_t creationOrder() const { return creationOrder_; }
+  virtual WorldShape ComputeWorldShape() const = 0;
+  // Controllers count as moving bodies for trigger contacts.
+  virtual bool isController() const { return false; }
+
+  void Fields(FieldVisitor& fields) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // Every change of a shape's size goes through here so the world re-files the collider;
+  // field lists call it after writing, since they write the values directly.
+  void ShapeChanged();
+
+  Vec3 center_{0.f};
+
+ private:
+  friend class PhysicsWorld;
+
+  std::uint64_t creationOrder_;
+  bool isTrigger_ = false;
+  PhysicsWorld* world_ = nullptr;
+  std::uint32_t slot_ = 0;
+};
+
+}  // namespace hl

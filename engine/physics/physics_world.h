@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/scene_system.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/spatial_grid.h"
+#include "engine/physics/trigger_tracker.h"
+#include "engine/physics/world_shape.h"
+
+namespace hl {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+// A solid collider that a moving shape reaches into.
+struct Contact {
+  Collider* collider = nullptr;
+  Vec3 normal{0.f, 1.f, 0.f};
+  float depth = 0.f;
+};
+
+// The scene's physics: every enabled collider on an active object, filed in a uniform grid,
+// the rigid bodies it steps and the trigger contacts it reports. Each frame, before Update:
+// pending body moves, then body integration against solid colliders, then trigger callbacks.
+// Shapes are re-filed lazily: a query first re-files whatever moved since the last one, so a
+// collider is always found where it is now.
+class PhysicsWorld final : public SceneSystem {
+ public:
+  static constexpr float kCellSize = 4.f;
+
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 gravity) { gravity_ = gravity; }
+
+  // Colliders touching the sphere, in collider creation order.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers);
+  // Every collider the ray enters within `maxDistance`, nearest first; equal distances in creation order.
+  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                     QueryTriggers triggers);
+
+  // Solid colliders that `shape` reaches into, in creation order, leaving out those on `owner`
+  // and below it; `ignoreMovingBodies` leaves out colliders of non-kinematic bodies too.
+  // Uses the shapes as filed by the last Sync.
+  std::vector<Contact> Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies);
+  // Re-files the colliders whose transforms or sizes changed since the last call.
+  void Sync();
+  // The solid colliders attached to `body`, in creation order.
+  std::vector<Collider*> SolidCollidersOf(const Rigidbody& body);
+
+  // Kept by the components themselves as they are enabled, resized and disabled.
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void ShapeChanged(Collider& collider);
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+
+  void BeforeUpdate() override;
+
+ private:
+  struct Entry {
+    Collider* collider = nullptr;
+    std::uint64_t order = 0;
+    WorldShape shape;
+    Aabb bounds;
+    Rigidbody* body = nullptr;
+    std::uint64_t syncedRevision = 0;
+    std::uint64_t bodyEpoch = 0;
+    std::uint32_t visit = 0;
+    bool dirty = false;
+  };
+
+  void File(std::uint32_t slot);
+  bool Accepts(const Entry& entry, int layerMask, QueryTriggers triggers) const;
+  std::uint32_t NextVisit();
+  void UpdateTriggers();
+
+  Vec3 gravity_{0.f, -9.81f, 0.f};
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> freeSlots_;
+  SpatialGrid grid_{kCellSize};
+  std::vector<Rigidbody*> bodies_;
+  TriggerTracker triggers_;
+  std::uint64_t syncedRevision_ = 0;
+  std::uint64_t bodyEpoch_ = 1;
+  std::uint64_t syncedBodyEpoch_ = 0;
+  std::uint32_t visit_ = 0;
+  bool dirty_ = false;
+};
+
+}  // namespace hl

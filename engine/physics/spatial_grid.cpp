@@ -1,0 +1,151 @@
+#include "engine/physics/spatial_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hl {
+namespace {
+
+// Entries listed in more cells than this go on the large list.
+constexpr std::uint64_t kMaxCellsPerEntry = 64;
+// Cell coordinates are packed into 21 bits each.
+constexpr int kCellLimit = (1 << 20) - 1;
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void EraseId(std::vector<std::uint32_t>& list, std::uint32_t id) {
+  list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+}  // namespace
+
+SpatialGrid::SpatialGrid(float cellSize) : cellSize_(cellSize) {}
+
+std::uint64_t SpatialGrid::Key(int x, int y, int z) {
+  auto part = [](int v) { return static_cast<std::uint64_t>(v + kCellLimit + 1) & 0x1FFFFFu; };
+  return part(x) | (part(y) << 21) | (part(z) << 42);
+}
+
+glm::ivec3 SpatialGrid::CellOf(Vec3 point) const {
+  glm::ivec3 cell;
+  for (int i = 0; i < 3; ++i) {
+    const float c = std::floor(point[i] / cellSize_);
+    cell[i] = static_cast<int>(std::clamp(c, static_cast<float>(-kCellLimit), static_cast<float>(kCellLimit)));
+  }
+  return cell;
+}
+
+SpatialGrid::Cells SpatialGrid::CellsOf(const Aabb& box) const {
+  Cells cells;
+  if (!Finite(box.min) || !Finite(box.max)) return cells;
+  cells.lo = CellOf(box.min);
+  cells.hi = CellOf(box.max);
+  cells.valid = true;
+  return cells;
+}
+
+void SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
+  if (id >= placements_.size()) placements_.resize(id + 1);
+  const Cells cells = CellsOf(bounds);
+  const bool large = !cells.valid || cells.Count() > kMaxCellsPerEntry;
+  Placement& placement = placements_[id];
+  if (placement.present && !placement.large && !large && placement.cells.lo == cells.lo &&
+      placement.cells.hi == cells.hi) {
+    return;
+  }
+  Unplace(id);
+  placement.present = true;
+  placement.large = large;
+  placement.cells = cells;
+  if (large) {
+    large_.push_back(id);
+    return;
+  }
+  ++placed_;
+  for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
+    for (int y = cells.lo.y; y <= cells.hi.y; ++y) {
+      for (int z = cells.lo.z; z <= cells.hi.z; ++z) cells_[Key(x, y, z)].push_back(id);
+    }
+  }
+  const Aabb covered{Vec3(cells.lo) * cellSize_, Vec3(cells.hi + 1) * cellSize_};
+  if (!hasExtent_) {
+    extent_ = covered;
+    hasExtent_ = true;
+  } else {
+    extent_ = {glm::min(extent_.min, covered.min), glm::max(extent_.max, covered.max)};
+  }
+}
+
+void SpatialGrid::Remove(std::uint32_t id) {
+  if (id >= placements_.size()) return;
+  Unplace(id);
+}
+
+void SpatialGrid::Unplace(std::uint32_t id) {
+  Placement& placement = placements_[id];
+  if (!placement.present) return;
+  placement.present = false;
+  if (placement.large) {
+    EraseId(large_, id);
+    return;
+  }
+  --placed_;
+  const Cells& cells = placement.cells;
+  for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
+    for (int y = cells.lo.y; y <= cells.hi.y; ++y) {
+      for (int z = cells.lo.z; z <= cells.hi.z; ++z) {
+        const auto found = cells_.find(Key(x, y, z));
+        if (found != cells_.end()) EraseId(found->second, id);
+      }
+    }
+  }
+}
+
+bool SpatialGrid::ClipToExtent(Vec3 origin, Vec3 direction, float& from, float& to) const {
+  if (!hasExtent_) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(direction[i]) < 1e-12f) {
+      if (origin[i] < extent_.min[i] || origin[i] > extent_.max[i]) return false;
+      continue;
+    }
+    float near = (extent_.min[i] - origin[i]) / direction[i];
+    float far = (extent_.max[i] - origin[i]) / direction[i];
+    if (near > far) std::swap(near, far);
+    from = std::max(from, near);
+    to = std::min(to, far);
+    if (from > to) return false;
+  }
+  return true;
+}
+
+void SpatialGrid::WalkRay(Vec3 start, Vec3 direction, glm::ivec3 first, glm::ivec3 last,
+                          const std::function<void(glm::ivec3)>& onCell) const {
+  glm::ivec3 cell = first;
+  glm::ivec3 step(0);
+  Vec3 next(INFINITY);
+  Vec3 delta(INFINITY);
+  for (int i = 0; i < 3; ++i) {
+    if (direction[i] > 0.f) {
+      step[i] = 1;
+      next[i] = ((static_cast<float>(cell[i]) + 1.f) * cellSize_ - start[i]) / direction[i];
+      delta[i] = cellSize_ / direction[i];
+    } else if (direction[i] < 0.f) {
+      step[i] = -1;
+      next[i] = (static_cast<float>(cell[i]) * cellSize_ - start[i]) / direction[i];
+      delta[i] = -cellSize_ / direction[i];
+    }
+  }
+  const glm::ivec3 span = glm::abs(last - first);
+  const int steps = span.x + span.y + span.z;
+  onCell(cell);
+  for (int n = 0; n < steps; ++n) {
+    int axis = 0;
+    if (next[1] < next[axis]) axis = 1;
+    if (next[2] < next[axis]) axis = 2;
+    cell[axis] += step[axis];
+    next[axis] += delta[axis];
+    onCell(cell);
+  }
+}
+
+}  // namespace hl

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/world_shape.h"
+
+namespace hl {
+
+// A uniform grid of cubic cells over world space. Each entry is listed in every cell its box
+// touches; entries spanning many cells (the ground, an island) sit on a short list of their own
+// that every query visits. Visits may repeat an entry; callers filter repeats.
+class SpatialGrid {
+ public:
+  explicit SpatialGrid(float cellSize = 4.f);
+
+  // Places entry `id` by its box, or moves it there.
+  void Set(std::uint32_t id, const Aabb& bounds);
+  void Remove(std::uint32_t id);
+
+  template <class Visit>
+  void VisitBox(const Aabb& box, Visit&& visit) const {
+    for (std::uint32_t id : large_) visit(id);
+    const Cells range = CellsOf(box);
+    if (!range.valid || range.Count() > static_cast<std::uint64_t>(placed_)) {
+      VisitPlaced(visit);
+      return;
+    }
+    for (int x = range.lo.x; x <= range.hi.x; ++x) {
+      for (int y = range.lo.y; y <= range.hi.y; ++y) {
+        for (int z = range.lo.z; z <= range.hi.z; ++z) VisitCell(Key(x, y, z), visit);
+      }
+    }
+  }
+
+  // The cells a ray crosses, in order, up to `maxDistance` (unit `direction`).
+  template <class Visit>
+  void VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit&& visit) const {
+    for (std::uint32_t id : large_) visit(id);
+    float from = 0.f;
+    float to = maxDistance;
+    if (placed_ == 0 || !ClipToExtent(origin, direction, from, to)) return;
+    const Vec3 start = origin + direction * from;
+    const Vec3 end = origin + direction * to;
+    const glm::ivec3 first = CellOf(start);
+    const glm::ivec3 last = CellOf(end);
+    const glm::ivec3 span = glm::abs(last - first);
+    if (static_cast<std::uint64_t>(span.x) + span.y + span.z + 1 > static_cast<std::uint64_t>(placed_)) {
+      VisitPlaced(visit);
+      return;
+    }
+    WalkRay(start, direction, first, last, [&](glm::ivec3 cell) { VisitCell(Key(cell.x, cell.y, cell.z), visit); });
+  }
+
+ private:
+  struct Cells {
+    glm::ivec3 lo{0};
+    glm::ivec3 hi{-1};
+    bool valid = false;
+    std::uint64_t Count() const {
+      return static_cast<std::uint64_t>(hi.x - lo.x + 1) * static_cast<std::uint64_t>(hi.y - lo.y + 1) *
+             static_cast<std::uint64_t>(hi.z - lo.z + 1);
+    }
+  };
+  struct Placement {
+    Cells cells;
+    bool present = false;
+    bool large = false;
+  };
+
+  static std::uint64_t Key(int x, int y, int z);
+  glm::ivec3 CellOf(Vec3 point) const;
+  Cells CellsOf(const Aabb& box) const;
+  bool ClipToExtent(Vec3 origin, Vec3 direction, float& from, float& to) const;
+  void WalkRay(Vec3 start, Vec3 direction, glm::ivec3 first, glm::ivec3 last,
+               const std::function<void(glm::ivec3)>& onCell) const;
+  void Unplace(std::uint32_t id);
+
+  template <class Visit>
+  void VisitCell(std::uint64_t key, Visit& visit) const {
+    const auto found = cells_.find(key);
+    if (found == cells_.end()) return;
+    for (std::uint32_t id : found->second) visit(id);
+  }
+  template <class Visit>
+  void VisitPlaced(Visit& visit) const {
+    for (std::uint32_t id = 0; id < placements_.size(); ++id) {
+      if (placements_[id].present && !placements_[id].large) visit(id);
+    }
+  }
+
+  float cellSize_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  std::vector<Placement> placements_;
+  std::vector<std::uint32_t> large_;
+  std::size_t placed_ = 0;
+  // Covers every cell-listed entry; grows, never shrinks.
+  Aabb extent_;
+  bool hasExtent_ = false;
+};
+
+}  // namespace hl

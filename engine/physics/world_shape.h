@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace hl {
+
+// An axis-aligned box in world space.
+struct Aabb {
+  Vec3 min{0.f};
+  Vec3 max{0.f};
+
+  bool Overlaps(const Aabb& other) const {
+    return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y && max.y >= other.min.y &&
+           min.z <= other.max.z && max.z >= other.min.z;
+  }
+  Aabb Expanded(float margin) const { return {min - Vec3(margin), max + Vec3(margin)}; }
+};
+
+// A collider's shape placed in the world. Every collider reduces to one of two kinds:
+// a capsule (the segment a-b swept by a radius; a sphere when a == b) or an oriented box.
+struct WorldShape {
+  enum class Kind { Capsule, Box };
+
+  static WorldShape Sphere(Vec3 center, float radius);
+  static WorldShape Capsule(Vec3 a, Vec3 b, float radius);
+  // A capsule of tip-to-tip `height` along the unit `axis` through `center`.
+  static WorldShape CapsuleAlong(Vec3 center, Vec3 axis, float radius, float height);
+  // `axes` holds the box's unit axes as columns.
+  static WorldShape Box(Vec3 center, const glm::mat3& axes, Vec3 halfExtents);
+
+  Kind kind = Kind::Capsule;
+  Vec3 a{0.f};
+  Vec3 b{0.f};
+  float radius = 0.f;
+  Vec3 center{0.f};
+  glm::mat3 axes{1.f};
+  Vec3 halfExtents{0.f};
+
+  Aabb bounds() const;
+  // The smallest distance from the centre to the surface; moves longer than half of it can skip walls.
+  float thickness() const;
+  WorldShape Moved(Vec3 offset) const;
+  // The shape's outermost points along unit `direction` (corners of a box, the ends of a capsule
+  // pushed out by its radius) that lie within `band` of the furthest one: a face gives four,
+  // an edge two, a corner or a ball one. Returns how many it wrote to `out`.
+  int FurthestPoints(Vec3 direction, float band, Vec3 (&out)[8]) const;
+};
+
+}  // namespace hl
