@@ -27,9 +27,10 @@ int Paeth(int a, int b, int c) {
   return pb <= pc ? b : c;
 }
 
-// Each row takes the filter whose output has the smallest sum of magnitudes, the usual
-// heuristic that lets deflate find the long runs of a flat-coloured picture.
-std::vector<std::uint8_t> FilterRows(const Image& image) {
+// With `adaptive`, each row takes the filter whose output has the smallest sum of magnitudes,
+// which suits smooth pictures such as distance fields; flat-coloured art packs smaller with no
+// filter at all, so the encoder tries both.
+std::vector<std::uint8_t> FilterRows(const Image& image, bool adaptive) {
   const int stride = image.width * image.channels;
   const int bpp = image.channels;
   std::vector<std::uint8_t> out;
@@ -41,7 +42,7 @@ std::vector<std::uint8_t> FilterRows(const Image& image) {
     const std::uint8_t* up = y > 0 ? image.At(0, y - 1) : zero.data();
     long best_score = -1;
     int best_filter = 0;
-    for (int filter = 0; filter < 5; ++filter) {
+    for (int filter = 0; filter < (adaptive ? 5 : 1); ++filter) {
       long score = 0;
       for (int i = 0; i < stride; ++i) {
         const int a = i >= bpp ? row[i - bpp] : 0;
@@ -89,15 +90,19 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   header.push_back(0);
   PutChunk(out, "IHDR", header);
 
-  const std::vector<std::uint8_t> filtered = FilterRows(image);
-  uLongf packed_size = compressBound(static_cast<uLong>(filtered.size()));
-  std::vector<std::uint8_t> packed(packed_size);
-  if (compress2(packed.data(), &packed_size, filtered.data(), static_cast<uLong>(filtered.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
-    return {};
+  std::vector<std::uint8_t> best;
+  for (bool adaptive : {false, true}) {
+    const std::vector<std::uint8_t> filtered = FilterRows(image, adaptive);
+    uLongf packed_size = compressBound(static_cast<uLong>(filtered.size()));
+    std::vector<std::uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, filtered.data(), static_cast<uLong>(filtered.size()),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+      return {};
+    }
+    packed.resize(packed_size);
+    if (best.empty() || packed.size() < best.size()) best.swap(packed);
   }
-  packed.resize(packed_size);
-  PutChunk(out, "IDAT", packed);
+  PutChunk(out, "IDAT", best);
   PutChunk(out, "IEND", {});
   return out;
 }

@@ -50,20 +50,23 @@ class Accumulator {
 
   void Edge(Vec2 a, Vec2 b) {
     // Parts of an edge outside [0, w] only matter through the cover they pass on, so they
-    // are pressed flat against the border.
-    const float xs[2] = {0.f, static_cast<float>(w_)};
-    for (float cut : xs) {
-      if ((a.x < cut) != (b.x < cut) && a.x != b.x) {
-        const float t = (cut - a.x) / (b.x - a.x);
-        const Vec2 m{cut, a.y + (b.y - a.y) * t};
-        Edge(a, m);
-        Edge(m, b);
-        return;
+    // are pressed flat against the border: cut at the borders, then clamp each piece.
+    float cuts[4] = {0.f, 1.f, 1.f, 1.f};
+    int n = 1;
+    if (a.x != b.x) {
+      for (float border : {0.f, static_cast<float>(w_)}) {
+        const float t = (border - a.x) / (b.x - a.x);
+        if (t > 0.f && t < 1.f) cuts[n++] = t;
       }
     }
-    a.x = std::clamp(a.x, 0.f, static_cast<float>(w_));
-    b.x = std::clamp(b.x, 0.f, static_cast<float>(w_));
-    Line(a, b);
+    if (n == 3 && cuts[2] < cuts[1]) std::swap(cuts[1], cuts[2]);
+    cuts[n++] = 1.f;
+    for (int i = 0; i + 1 < n; ++i) {
+      Vec2 p = Lerp(a, b, cuts[i]), q = Lerp(a, b, cuts[i + 1]);
+      p.x = std::clamp(p.x, 0.f, static_cast<float>(w_));
+      q.x = std::clamp(q.x, 0.f, static_cast<float>(w_));
+      Line(p, q);
+    }
   }
 
   void Resolve(Mask& mask) const {
