@@ -130,11 +130,12 @@ TEST_CASE("the runner plays on the store it is given and leaves its writes there
   hl::SaveStore::UseBackend(nullptr);
 }
 
-TEST_CASE("dumps come in the order asked: the persistent root, the store, an object of the scene") {
-  const auto result = RunSim({"--frames", "1", "--dump", "MainManager", "--dump-store", "--dump", "Main Camera"});
+TEST_CASE("dumps come in the order asked: the persistent root, the store, objects of the scene") {
+  const auto result =
+      RunSim({"--frames", "1", "--dump", "MainManager", "--dump-store", "--dump", "Main Camera", "--dump", "Ground"});
   REQUIRE(result.status == 0);
   const auto documents = result.Documents();
-  REQUIRE(documents.size() == 3);
+  REQUIRE(documents.size() == 4);
 
   const json& root = documents[0];
   CHECK(root["path"] == "MainManager");
@@ -149,6 +150,11 @@ TEST_CASE("dumps come in the order asked: the persistent root, the store, an obj
   CHECK(camera["tag"] == "MainCamera");
   REQUIRE(camera["components"].size() == 1);
   CHECK(camera["components"][0]["type"] == "AudioListener");
+
+  const json& ground = documents[3];
+  REQUIRE(ground["components"].size() == 1);
+  CHECK(ground["components"][0]["type"] == "BoxCollider");
+  CHECK(ground["components"][0]["fields"]["center"] == json::array({0, -0.5, 0}));
 }
 
 TEST_CASE("--content runs the Game scene of another folder; a missing dump object is exit status 1") {

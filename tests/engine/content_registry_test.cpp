@@ -4,6 +4,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/log/debug.h"
 #include "tests/engine/content_support.h"
 
@@ -63,4 +68,9 @@ TEST_CASE("the engine's own components are registered under their class names") 
   hl::RegisterEngineComponents(registry);
   CHECK(dynamic_cast<hl::AudioSource*>(registry.Create("AudioSource").get()) != nullptr);
   CHECK(dynamic_cast<hl::AudioListener*>(registry.Create("AudioListener").get()) != nullptr);
+  CHECK(dynamic_cast<hl::BoxCollider*>(registry.Create("BoxCollider").get()) != nullptr);
+  CHECK(dynamic_cast<hl::SphereCollider*>(registry.Create("SphereCollider").get()) != nullptr);
+  CHECK(dynamic_cast<hl::CapsuleCollider*>(registry.Create("CapsuleCollider").get()) != nullptr);
+  CHECK(dynamic_cast<hl::CharacterController*>(registry.Create("CharacterController").get()) != nullptr);
+  CHECK(dynamic_cast<hl::Rigidbody*>(registry.Create("Rigidbody").get()) != nullptr);
 }
