@@ -20,17 +20,18 @@ void FadeEdges(Signal& signal, float fadeInSeconds, float fadeOutSeconds);
 // the tails of its last notes into its first bar, as the next time round will hear them.
 void FoldIntoLoop(Signal& signal, std::size_t loopLength);
 
-// Runs a stateful effect (reverb, echo) over a looping signal: first round and round the
-// loop until the effect holds what the end of the loop leaves in it (at least
-// `settleSamples`), then once more for the output, so the seam is continuous.
+// Runs a stateful effect (reverb, echo) over a looping signal: first through the end of the
+// loop (its last `settleSamples`, going round more than once for a short loop) so the effect
+// holds what the end leaves in it, then once round for the output, so the seam is continuous.
 template <class Effect>
 Signal ProcessLooped(const Signal& input, Effect& effect, std::size_t settleSamples) {
   if (input.empty()) return {};
-  std::size_t settled = 0;
-  do {
+  // Only the last `settleSamples` before the seam still echo at the start: feed those.
+  const std::size_t size = input.size();
+  for (std::size_t i = size - settleSamples % size; i < size; ++i) effect.Process(input[i]);
+  for (std::size_t round = 0; round < settleSamples / size; ++round) {
     for (float x : input) effect.Process(x);
-    settled += input.size();
-  } while (settled < settleSamples);
+  }
   Signal output(input.size());
   for (std::size_t i = 0; i < input.size(); ++i) output[i] = effect.Process(input[i]);
   return output;

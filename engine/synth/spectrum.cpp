@@ -1,10 +1,10 @@
-#include "tools/audio/sheets/spectrum.h"
+#include "engine/synth/spectrum.h"
 
 #include <cmath>
 #include <complex>
 #include <utility>
 
-namespace tools::audio {
+namespace hl::synth {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::vector<float> SpectrumDb(const std::vector<float>& samples, long centre, in
   return db;
 }
 
-}  // namespace tools::audio
+}  // namespace hl::synth

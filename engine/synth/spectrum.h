@@ -2,10 +2,11 @@
 
 #include <vector>
 
-namespace tools::audio {
+namespace hl::synth {
 
-// Magnitudes in dB of one windowed stretch of samples; `size` is a power of two.
-// Bin k is centred on k * sampleRate / size.
+// For looking at sound rather than making it: magnitudes in dB of a Hann-windowed stretch
+// of `size` samples (a power of two) centred on `centre`; outside the samples counts as
+// silence. Bin k is centred on k * sampleRate / size; a full-scale sine reads about 0 dB.
 std::vector<float> SpectrumDb(const std::vector<float>& samples, long centre, int size);
 
-}  // namespace tools::audio
+}  // namespace hl::synth

@@ -52,7 +52,7 @@ Pcm EnemyDies() {
 
 // The boss goes down: a long falling growl into a rumbling blast.
 Pcm BossDies() {
-  Clip clip(1.7f);
+  Clip clip(1.5f);
   Clip growl(1.3f);
   growl.Tone(0.0f, 1.25f, Waveform::Saw, Glide({{0.0f, 320.0f}, {1.25f, 42.0f}}),
              Contour({{0.0f, 0.0f}, {0.03f, 0.6f}, {0.8f, 0.45f}, {1.25f, 0.0f}}));
@@ -61,8 +61,8 @@ Pcm BossDies() {
   growl.Wobble(Contour({{0.0f, 18.0f}, {1.25f, 9.0f}}), 0.5f);
   growl.Filter(FilterType::LowPass, Glide({{0.0f, 3000.0f}, {1.25f, 500.0f}}), 2.0f);
   clip.Mix(growl, 0.0f, 1.0f);
-  clip.Noise(0.25f, 1.4f, FilterType::LowPass, Glide({{0.0f, 3500.0f}, {1.4f, 180.0f}}), 0.8f,
-             Strike(0.01f, 1.4f), 63u);
+  clip.Noise(0.25f, 1.2f, FilterType::LowPass, Glide({{0.0f, 3500.0f}, {1.2f, 180.0f}}), 0.8f,
+             Strike(0.01f, 1.2f), 63u);
   clip.Tone(0.25f, 1.1f, Waveform::Sine, Glide({{0.0f, 70.0f}, {1.1f, 30.0f}}), Strike(0.005f, 1.1f));
   clip.Drive(1.6f);
   clip.Reverb(0.3f, 0.7f, 0.4f);
@@ -71,7 +71,7 @@ Pcm BossDies() {
 
 // The hero falls: a sad, sagging brass phrase.
 Pcm GameOver() {
-  Clip clip(1.6f);
+  Clip clip(1.45f);
   hl::synth::Instrument horn;
   horn.waveform = Waveform::Saw;
   horn.detune = 6.0f;
@@ -85,7 +85,7 @@ Pcm GameOver() {
   const float notes[] = {67.0f, 66.0f, 65.0f, 64.0f};  // G, F#, F, E: each a step lower
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
-    clip.Note(0.28f * i, horn, MidiHz(notes[i] - 12.0f), last ? 0.6f : 0.22f, last ? 1.0f : 0.85f, 70u + i);
+    clip.Note(0.26f * i, horn, MidiHz(notes[i] - 12.0f), last ? 0.5f : 0.21f, last ? 1.0f : 0.85f, 70u + i);
   }
   clip.Reverb(0.3f, 0.5f, 0.5f);
   return clip.Finish(0.65f);

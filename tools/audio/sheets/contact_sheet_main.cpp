@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/synth/score.h"
+#include "engine/synth/spectrum.h"
 #include "engine/synth/wav.h"
 #include "tools/audio/sheets/canvas.h"
-#include "tools/audio/sheets/spectrum.h"
 
 namespace fs = std::filesystem;
 using tools::audio::Canvas;
@@ -81,7 +81,7 @@ void DrawSpectrum(Canvas& canvas, const std::vector<float>& samples, int sampleR
   float loudest = -200.0f;
   for (int x = 0; x < kWidth; ++x) {
     const long centre = static_cast<long>((x + 0.5) * samples.size() / kWidth);
-    columns[x] = tools::audio::SpectrumDb(samples, centre, size);
+    columns[x] = hl::synth::SpectrumDb(samples, centre, size);
     for (float db : columns[x]) loudest = std::max(loudest, db);
   }
   for (int x = 0; x < kWidth; ++x) {

@@ -1,0 +1,79 @@
+#include <doctest/doctest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tests/tools/audio/audio_assets.h"
+#include "tests/tools/audio/clip_measures.h"
+
+using namespace audio_assets;
+using namespace audio_measures;
+
+namespace {
+
+constexpr double kRate = hl::synth::kSampleRate;
+
+std::vector<PlayedClip> Effects() {
+  std::vector<PlayedClip> effects;
+  for (const PlayedClip& clip : PlayedClips()) {
+    if (!clip.music) effects.push_back(clip);
+  }
+  return effects;
+}
+
+}  // namespace
+
+TEST_CASE("the effects folder holds exactly the effects the game plays, as WAVE files") {
+  std::set<std::string> expected;
+  for (const PlayedClip& clip : Effects()) expected.insert(clip.name + ".wav");
+  CHECK(expected.size() == 29);
+  std::set<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(AssetPath("Audio/SE"))) {
+    found.insert(entry.path().filename().string());
+  }
+  CHECK(found == expected);
+}
+
+TEST_CASE("every effect is 16-bit mono at the game's rate, audible and short") {
+  int overLong = 0;
+  for (const PlayedClip& clip : Effects()) {
+    CAPTURE(clip.name);
+    const hl::synth::Pcm& pcm = Clip(clip);
+    REQUIRE(!pcm.samples.empty());
+    CHECK(pcm.channels == 1);
+    CHECK(pcm.sampleRate == hl::synth::kSampleRate);
+    const std::vector<float> x = Samples(pcm);
+    const double seconds = static_cast<double>(x.size()) / kRate;
+    CHECK(seconds >= 0.04);
+    CHECK(seconds <= 3.0);
+    if (seconds > 1.5) ++overLong;
+    CHECK(Peak(x) > 0.3f);
+    CHECK(Rms(x, 0, x.size()) > 0.02);
+  }
+  // Effects are mostly short; a fanfare or a big blast may run longer.
+  CHECK(overLong <= 4);
+}
+
+TEST_CASE("no effect clips") {
+  for (const PlayedClip& clip : Effects()) {
+    CAPTURE(clip.name);
+    const std::vector<float> x = Samples(Clip(clip));
+    CHECK(Peak(x) < 0.98f);
+  }
+}
+
+TEST_CASE("one-shot effects start and end at rest, without a click") {
+  for (const PlayedClip& clip : Effects()) {
+    if (clip.loops) continue;
+    CAPTURE(clip.name);
+    const std::vector<float> x = Samples(Clip(clip));
+    REQUIRE(x.size() > 100);
+    CHECK(std::fabs(x.front()) < 0.005f);
+    CHECK(std::fabs(x.back()) < 0.005f);
+    // The last hundredth of a second is a fade, not a cut.
+    const std::size_t tail = static_cast<std::size_t>(0.01 * kRate);
+    CHECK(Rms(x, x.size() - tail, x.size()) < 0.02);
+  }
+}
