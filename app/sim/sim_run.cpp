@@ -21,6 +21,7 @@
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
 #include "game/foundation/application_start.h"
+#include "game/foundation/game_components.h"
 #include "game/foundation/scene_name.h"
 
 namespace sim {
@@ -110,6 +111,7 @@ int RunSim(const SimOptions& options) {
 
   if (!ChooseAssets(options)) return kExitBadUsage;
   hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+  game::RegisterGameComponents(hl::ComponentRegistry::Instance());
 
   if (options.store) hl::SaveStore::UseBackend(hl::OpenSqliteStore(*options.store));
   if (options.screenWidth && options.screenHeight) hl::Device::SetScreenSize(*options.screenWidth, *options.screenHeight);

@@ -47,19 +47,25 @@ class FieldVisitor {
   template <class T>
     requires(!std::is_same_v<T, GameObject>) && std::is_base_of_v<Component, T>
   void Field(std::string_view name, Handle<T>& value) {
-    Handle<GameObject> object = ObjectOf(value.get());
+    const Handle<GameObject> before = ObjectOf(value.get());
+    Handle<GameObject> object = before;
     Field(name, object);
-    value = Handle<T>(ComponentOn<T>(object.get()));
+    // Only a visit that changed the object rebinds: dumps must leave a reference to a
+    // second component of one type on its object alone.
+    if (!(object == before)) value = Handle<T>(ComponentOn<T>(object.get()));
   }
 
   template <class T>
     requires(!std::is_same_v<T, GameObject>) && std::is_base_of_v<Component, T>
   void Field(std::string_view name, std::vector<Handle<T>>& value) {
-    std::vector<Handle<GameObject>> objects;
-    for (const Handle<T>& h : value) objects.push_back(ObjectOf(h.get()));
+    std::vector<Handle<GameObject>> before;
+    for (const Handle<T>& h : value) before.push_back(ObjectOf(h.get()));
+    std::vector<Handle<GameObject>> objects = before;
     Field(name, objects);
-    value.clear();
-    for (const Handle<GameObject>& o : objects) value.push_back(Handle<T>(ComponentOn<T>(o.get())));
+    value.resize(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (i >= before.size() || !(objects[i] == before[i])) value[i] = Handle<T>(ComponentOn<T>(objects[i].get()));
+    }
   }
 
  private:

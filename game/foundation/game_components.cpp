@@ -1,0 +1,21 @@
+#include "game/foundation/game_components.h"
+
+#include "game/flow/bgm_manager.h"
+#include "game/flow/native_plugin.h"
+#include "game/flow/se_manager.h"
+#include "game/foundation/invoker.h"
+#include "game/foundation/main_manager.h"
+#include "game/foundation/scene_navigator.h"
+
+namespace game {
+
+void RegisterGameComponents(hl::ComponentRegistry& registry) {
+  registry.Register<MainManager>();
+  registry.Register<SceneNavigator>();
+  registry.Register<Invoker>();
+  registry.Register<BGMManager>();
+  registry.Register<SEManager>();
+  registry.Register<NativePlugin>();
+}
+
+}  // namespace game

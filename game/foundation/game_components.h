@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/content/component_registry.h"
+
+namespace game {
+
+// Enters every game component type under its class name, for scene files, templates and dumps.
+void RegisterGameComponents(hl::ComponentRegistry& registry);
+
+}  // namespace game
