@@ -26,7 +26,7 @@ Pcm CoinCollected() {
 
 // A coin dropping into the lock's slot: a tiny bright tick of metal.
 void CoinTick(Clip& clip, float at, float pitch, float level, std::uint32_t seed) {
-  clip.Fm(at, 0.06f, Contour({{0.0f, pitch}}), 2.76f, Contour({{0.0f, 3.5f}, {0.06f, 0.3f}}),
+  clip.Fm(at, 0.06f, Contour({{0.0f, pitch}}), 2.76f, Contour({{0.0f, 2.5f}, {0.06f, 0.3f}}),
           Contour({{0.0f, 0.0f}, {0.0008f, level}, {0.015f, level * 0.3f}, {0.06f, 0.0f}}));
   clip.Noise(at, 0.01f, FilterType::HighPass, Contour({{0.0f, 5000.0f}}), 0.7f,
              Contour({{0.0f, level * 0.4f}, {0.01f, 0.0f}}), seed);

@@ -23,14 +23,15 @@ Pcm SwordSwing() {
 // A heavy blow lands on the hero: a deep thud, a crunch and a short grunt.
 Pcm HitByBoss() {
   Clip clip(0.5f);
-  clip.Tone(0.0f, 0.3f, Waveform::Sine, Glide({{0.0f, 150.0f}, {0.3f, 45.0f}}), Strike(0.001f, 0.3f));
-  clip.Noise(0.0f, 0.16f, FilterType::LowPass, Glide({{0.0f, 2500.0f}, {0.16f, 400.0f}}), 0.9f,
-             Strike(0.0005f, 0.16f), 41u);
+  clip.Tone(0.0f, 0.25f, Waveform::Sine, Glide({{0.0f, 190.0f}, {0.25f, 60.0f}}), Strike(0.001f, 0.25f, 0.5f));
+  clip.Noise(0.0f, 0.18f, FilterType::LowPass, Glide({{0.0f, 3000.0f}, {0.18f, 500.0f}}), 0.9f,
+             Strike(0.0005f, 0.18f, 1.4f), 41u);
+  clip.Noise(0.0f, 0.05f, FilterType::BandPass, Contour({{0.0f, 1200.0f}}), 1.2f, Strike(0.0005f, 0.05f, 1.0f), 42u);
   Clip grunt(0.22f);
   grunt.Tone(0.0f, 0.2f, Waveform::Saw, Glide({{0.0f, 210.0f}, {0.2f, 140.0f}}),
              Contour({{0.0f, 0.0f}, {0.02f, 1.0f}, {0.12f, 0.7f}, {0.2f, 0.0f}}));
   grunt.Filter(FilterType::BandPass, Contour({{0.0f, 750.0f}}), 2.0f);
-  clip.Mix(grunt, 0.05f, 0.9f);
+  clip.Mix(grunt, 0.05f, 1.2f);
   clip.Drive(2.0f);
   return clip.Finish(0.85f);
 }

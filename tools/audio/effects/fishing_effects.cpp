@@ -25,8 +25,8 @@ void Splash(Clip& clip, float at, float seconds, float size, std::uint32_t seed)
              Strike(0.004f, seconds), seed);
   clip.Noise(at, seconds * 0.7f, FilterType::BandPass, Contour({{0.0f, 2200.0f}}), 1.2f,
              Strike(0.01f, seconds * 0.7f, 0.6f), seed + 1);
-  clip.Tone(at, 0.06f, Waveform::Sine, Glide({{0.0f, 260.0f - 80.0f * size}, {0.06f, 620.0f}}),
-            Strike(0.002f, 0.06f, 0.7f));
+  clip.Tone(at, 0.09f, Waveform::Sine, Glide({{0.0f, 260.0f - 80.0f * size}, {0.09f, 700.0f}}),
+            Strike(0.002f, 0.09f, 1.3f));
   Droplets(clip, at + 0.05f, seconds * 0.6f, 4 + static_cast<int>(size * 6.0f), 0.3f, seed + 2);
 }
 

@@ -12,7 +12,7 @@ using hl::synth::Pcm;
 Pcm Click() {
   Clip clip(0.07f);
   clip.Tone(0.0f, 0.035f, Waveform::Sine, Glide({{0.0f, 2100.0f}, {0.035f, 1250.0f}}), Strike(0.001f, 0.035f));
-  clip.Tone(0.0f, 0.06f, Waveform::Triangle, Glide({{0.0f, 520.0f}, {0.06f, 380.0f}}), Strike(0.002f, 0.06f));
+  clip.Tone(0.0f, 0.035f, Waveform::Triangle, Glide({{0.0f, 520.0f}, {0.035f, 380.0f}}), Strike(0.002f, 0.035f, 0.4f));
   clip.Noise(0.0f, 0.012f, FilterType::BandPass, Contour({{0.0f, 3800.0f}}), 1.2f, Strike(0.0005f, 0.012f), 11u);
   clip.Filter(FilterType::LowPass, Contour({{0.0f, 6000.0f}}), 0.7f);
   return clip.Finish(0.42f);
@@ -43,7 +43,7 @@ Pcm CookingBubbles() {
     Bubble(clip, at, 180.0f + 420.0f * size, 0.05f + 0.05f * (1.0f - size), random.Range(0.45f, 1.0f));
     at += random.Range(0.04f, 0.11f);
   }
-  clip.Noise(0.0f, 1.0f, FilterType::LowPass, Contour({{0.0f, 420.0f}}), 0.7f, Swell(0.1f, 1.0f, 0.3f), 77u);
+  clip.Noise(0.0f, 1.0f, FilterType::LowPass, Contour({{0.0f, 420.0f}}), 0.7f, Swell(0.1f, 1.0f, 0.3f, 0.45f), 77u);
   clip.Reverb(0.2f, 0.3f, 0.6f);
   return clip.Finish(0.5f);
 }

@@ -14,16 +14,16 @@ using hl::synth::Pcm;
 Pcm GrassStep() {
   Clip clip(0.17f);
   hl::synth::Random random(808u);
-  for (int i = 0; i < 7; ++i) {
-    const float at = 0.008f * i + random.Range(0.0f, 0.008f);
-    const float level = (1.0f - i / 8.0f) * random.Range(0.5f, 1.0f);
+  for (int i = 0; i < 12; ++i) {
+    const float at = (i < 7 ? 0.0f : 0.05f) + 0.008f * (i % 7) + random.Range(0.0f, 0.008f);
+    const float level = (1.0f - (i % 7) / 8.0f) * random.Range(0.5f, 1.0f) * (i < 7 ? 1.0f : 0.6f);
     clip.Noise(at, 0.03f, FilterType::BandPass, Contour({{0.0f, random.Range(1800.0f, 3800.0f)}}), 1.1f,
                Strike(0.001f, 0.03f, level), 900u + i);
     clip.Noise(at, 0.012f, FilterType::HighPass, Contour({{0.0f, 5000.0f}}), 0.7f,
                Contour({{0.0f, level * 0.5f}, {0.012f, 0.0f}}), 950u + i);
   }
   clip.Tone(0.0f, 0.07f, Waveform::Sine, Glide({{0.0f, 110.0f}, {0.07f, 60.0f}}),
-            Contour({{0.0f, 0.0f}, {0.004f, 0.7f}, {0.07f, 0.0f}}));
+            Contour({{0.0f, 0.0f}, {0.004f, 0.2f}, {0.07f, 0.0f}}));
   clip.Filter(FilterType::LowPass, Contour({{0.0f, 7000.0f}}), 0.7f);
   return clip.Finish(0.35f);
 }

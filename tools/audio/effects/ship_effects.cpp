@@ -46,9 +46,11 @@ Pcm RocketWhistle() {
 // A rocket bursts on a ship: a round boom that darkens as it fades.
 Pcm RocketExplodes() {
   Clip clip(1.0f);
-  clip.Tone(0.0f, 0.55f, Waveform::Sine, Glide({{0.0f, 95.0f}, {0.55f, 35.0f}}), Strike(0.002f, 0.55f));
-  clip.Noise(0.0f, 0.9f, FilterType::LowPass, Glide({{0.0f, 4500.0f}, {0.9f, 280.0f}}), 0.8f, Strike(0.002f, 0.9f),
-             161u);
+  clip.Tone(0.0f, 0.55f, Waveform::Sine, Glide({{0.0f, 130.0f}, {0.55f, 40.0f}}), Strike(0.002f, 0.55f, 0.5f));
+  clip.Noise(0.0f, 0.9f, FilterType::LowPass, Glide({{0.0f, 4500.0f}, {0.9f, 280.0f}}), 0.8f,
+             Strike(0.002f, 0.9f, 1.6f), 161u);
+  clip.Noise(0.0f, 0.5f, FilterType::BandPass, Glide({{0.0f, 600.0f}, {0.5f, 200.0f}}), 1.0f,
+             Strike(0.002f, 0.5f, 1.5f), 163u);
   Crackle(clip, 0.05f, 0.4f, 10, 0.4f, 162u);
   clip.Drive(2.0f);
   clip.Reverb(0.25f, 0.6f, 0.4f);
@@ -59,9 +61,9 @@ Pcm RocketExplodes() {
 Pcm Bomb() {
   Clip clip(1.1f);
   clip.Noise(0.0f, 0.03f, FilterType::HighPass, Contour({{0.0f, 1500.0f}}), 0.7f, Strike(0.0005f, 0.03f, 1.3f), 171u);
-  clip.Tone(0.005f, 0.35f, Waveform::Sine, Glide({{0.0f, 140.0f}, {0.35f, 48.0f}}), Strike(0.001f, 0.35f));
+  clip.Tone(0.005f, 0.35f, Waveform::Sine, Glide({{0.0f, 170.0f}, {0.35f, 55.0f}}), Strike(0.001f, 0.35f, 0.5f));
   clip.Noise(0.01f, 0.6f, FilterType::BandPass, Glide({{0.0f, 1800.0f}, {0.6f, 400.0f}}), 0.7f,
-             Strike(0.003f, 0.6f, 0.8f), 172u);
+             Strike(0.003f, 0.6f, 1.4f), 172u);
   Crackle(clip, 0.1f, 0.85f, 26, 0.7f, 173u);
   clip.Drive(2.5f);
   clip.Reverb(0.2f, 0.5f, 0.5f);
@@ -71,11 +73,13 @@ Pcm Bomb() {
 // An enemy ship is blown apart: a long, deep blast that rolls on.
 Pcm BigBlast() {
   Clip clip(2.6f);
-  clip.Tone(0.0f, 2.2f, Waveform::Sine, Glide({{0.0f, 60.0f}, {2.2f, 24.0f}}), Strike(0.004f, 2.2f));
+  clip.Tone(0.0f, 2.2f, Waveform::Sine, Glide({{0.0f, 90.0f}, {2.2f, 30.0f}}), Strike(0.004f, 2.2f, 0.5f));
   clip.Noise(0.0f, 0.06f, FilterType::HighPass, Contour({{0.0f, 1200.0f}}), 0.7f, Strike(0.0005f, 0.06f, 1.2f), 181u);
   Clip rumble(2.5f);
   rumble.Noise(0.0f, 2.5f, FilterType::LowPass, Glide({{0.0f, 5000.0f}, {0.4f, 1500.0f}, {2.5f, 140.0f}}), 0.9f,
-               Strike(0.004f, 2.5f), 182u);
+               Strike(0.004f, 2.5f, 1.8f), 182u);
+  rumble.Noise(0.0f, 1.2f, FilterType::BandPass, Glide({{0.0f, 700.0f}, {1.2f, 180.0f}}), 1.0f,
+               Strike(0.004f, 1.2f, 1.5f), 184u);
   rumble.Wobble(Contour({{0.0f, 9.0f}, {2.5f, 4.0f}}), 0.4f);
   clip.Mix(rumble, 0.0f, 1.0f);
   Crackle(clip, 0.05f, 1.6f, 40, 0.5f, 183u);

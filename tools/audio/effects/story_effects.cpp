@@ -13,7 +13,7 @@ Instrument Brass() {
   Instrument brass;
   brass.waveform = Waveform::Saw;
   brass.detune = 7.0f;
-  brass.envelope = {0.025f, 0.15f, 0.75f, 0.18f};
+  brass.envelope = {0.025f, 0.15f, 0.75f, 0.1f};
   brass.cutoff = 1100.0f;
   brass.filterEnvelope = 1.6f;
   brass.filterDecay = 0.25f;
@@ -37,12 +37,12 @@ Pcm ChapterFanfare() {
                          {0.33f, 72.0f, 0.28f}, {0.66f, 76.0f, 0.13f}, {0.82f, 79.0f, 0.28f},
                          {1.15f, 84.0f, 1.0f}};
   for (const Step& step : melody) clip.Note(step.at, brass, MidiHz(step.note), step.gate, 1.0f, 7u);
-  for (float note : {60.0f, 64.0f, 67.0f, 72.0f}) clip.Note(1.15f, brass, MidiHz(note - 12.0f), 1.0f, 0.55f, 8u);
+  for (float note : {60.0f, 64.0f, 67.0f, 72.0f}) clip.Note(1.15f, brass, MidiHz(note - 12.0f), 1.0f, 0.4f, 8u);
   clip.Hit(0.33f, Drum::Tom, MidiHz(43.0f), 0.5f, 0.8f, 9u);
   clip.Hit(0.82f, Drum::Tom, MidiHz(43.0f), 0.4f, 0.6f, 10u);
   for (int i = 0; i < 6; ++i) clip.Hit(0.98f + 0.028f * i, Drum::Snare, 0.0f, 0.12f, 0.25f + 0.05f * i, 11u + i);
   clip.Hit(1.15f, Drum::Tom, MidiHz(36.0f), 0.9f, 1.0f, 20u);
-  clip.Hit(1.15f, Drum::Crash, 0.0f, 1.4f, 0.45f, 21u);
+  clip.Hit(1.15f, Drum::Crash, 0.0f, 1.4f, 0.3f, 21u);
   clip.Reverb(0.35f, 0.7f, 0.4f);
   return clip.Finish(0.85f);
 }
