@@ -24,7 +24,7 @@ struct KerningPair {
 };
 
 // A distance-field glyph atlas: each pixel holds 128 + 127 * d / spread, d the distance in
-// pixels (at em size) to the glyph's edge, positive inside.
+// pixels (at em size) to the glyph's edge, positive inside, held within +-spread.
 struct GlyphAtlas {
   std::string font;
   float em = 0.f;

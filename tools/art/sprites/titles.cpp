@@ -96,7 +96,7 @@ Sprite ComingSoon(const ArtFonts& fonts, bool japanese) {
   const Path field = RoundRect(22, 22, 416, 256, 24);
   c.Stroke(field, 5, kInk, 0.8f);
   c.Fill(field, Vertical(22, 278, Hex(0xbfeaff), Hex(0x4fb4ec)));
-  Within(c, field, Ellipse({230, 300}, 260, 70), kSeaDeep, 0.8f);
+  Within(c, field, Ellipse({230, 290}, 270, 72), kSeaDeep, 0.8f);
   Within(c, field, Circle({370, 90}, 34), Hex(0xfff3a0));
   // A little ship sailing off.
   const Path hull = Path().MoveTo({70, 196}).LineTo({170, 196}).CubicTo({160, 222}, {90, 222}, {70, 196}).Close();
