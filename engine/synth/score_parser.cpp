@@ -13,7 +13,9 @@ constexpr std::size_t kMaxNotes = 200000;
 constexpr int kMaxDepth = 8;
 constexpr int kMaxRepeat = 64;
 constexpr std::size_t kMaxSteps = 4000000;  // tokens read, repeats unrolled
-constexpr double kMaxLoopSeconds = 600.0;
+constexpr double kMaxLoopSeconds = 300.0;
+// Seconds of sound over all notes: rendering time and memory stay bounded on a phone.
+constexpr double kMaxNoteSeconds = 10000.0;
 constexpr double kEpsilon = 1e-6;
 
 using Tokens = std::vector<std::string>;
@@ -626,7 +628,13 @@ class Parser {
       out_.loopBeats = std::ceil(longest / bar - kEpsilon) * bar;
     }
     if (out_.notes.empty() || out_.loopBeats <= 0.0) return Fail("the score plays no notes");
-    if (out_.LoopSeconds() > kMaxLoopSeconds) return Fail("the score is longer than 600 seconds");
+    if (out_.LoopSeconds() > kMaxLoopSeconds) return Fail("the score is longer than 300 seconds");
+    double sounding = 0.0;
+    for (const ScoreNote& note : out_.notes) {
+      const Instrument& instrument = out_.voices[note.voice].instrument;
+      sounding += SoundingSeconds(instrument, static_cast<float>(note.lengthBeats * out_.SecondsPerBeat()));
+    }
+    if (sounding > kMaxNoteSeconds) return Fail("the notes sound for more than 10000 seconds in all");
     return true;
   }
 

@@ -141,7 +141,8 @@ TEST_CASE("a malformed score is refused with the line and the reason") {
       {"voice s\nphrase loop: @loop\ns: @loop\n", "nest deeper than 8"},
       {"voice s\ns: t48 c9\n", "outside the playable range"},
       {"bars 1\nvoice s\ns: c4/1 d\n", "past the loop"},
-      {"tempo 20\nvoice s\ns: (c4/1*64)2\n", "longer than 600 seconds"},
+      {"tempo 20\nvoice s\ns: (c4/1*64)2\n", "longer than 300 seconds"},
+      {"voice s release=10\ns: ((([c4 d e f g a b]/64)64)4)\n", "more than 10000 seconds"},
       {"voice s\ns: ((((((((r/16)64)64)64)64)64)64)64)\n", "too many steps"},
       {"frobnicate 3\n", "unknown line 'frobnicate'"},
   };
