@@ -6,6 +6,12 @@
 
 namespace hl {
 
+void Transform::Touch() {
+  if (!journal_ || journalEpoch_ == journal_->epoch) return;
+  journalEpoch_ = journal_->epoch;
+  journal_->changed.push_back(owner_->id());
+}
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

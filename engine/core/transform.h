@@ -5,10 +5,25 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace hl {
 
 class GameObject;
+
+// Collects the objects whose transforms changed (pose or parent), each once until drained,
+// for a cache of world poses such as the physics grid.
+struct TransformJournal {
+  std::vector<ObjectId> changed;
+  std::uint64_t epoch = 1;
+
+  // Hands over the changes so far and starts a fresh list.
+  void Drain(std::vector<ObjectId>& out) {
+    out.clear();
+    out.swap(changed);
+    ++epoch;
+  }
+};
 
 // Position, rotation and scale of an object relative to its parent, and the hierarchy.
 // Every object has exactly one; it lives and dies with its object.
@@ -57,10 +72,8 @@ class Transform {
   void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
   void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(localEulerDegrees)); }
 
-  // Every change of this transform's pose or parent takes a fresh number from one rising
-  // counter, so caches of world poses (the physics grid) can tell what moved since they looked.
-  std::uint64_t revision() const { return revision_; }
-  static std::uint64_t latestRevision() { return latestRevision_; }
+  // Changes of this transform are entered in `journal` from now on; one journal per transform.
+  void SetJournal(TransformJournal* journal) { journal_ = journal; }
 
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
@@ -84,16 +97,16 @@ class Transform {
  private:
   friend class Scene;
   void DetachFromParent();
-  void Touch() { revision_ = ++latestRevision_; }
+  void Touch();
 
-  static inline std::uint64_t latestRevision_ = 0;
   GameObject* owner_;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t revision_ = 0;
+  TransformJournal* journal_ = nullptr;
+  std::uint64_t journalEpoch_ = 0;
 };
 
 }  // namespace hl
