@@ -17,12 +17,6 @@ namespace {
 // Grid boxes are a little larger than the shapes so rounding at cell borders never loses one.
 constexpr float kGridMargin = 0.01f;
 
-std::uint64_t ChainRevision(const Transform& transform) {
-  std::uint64_t latest = 0;
-  for (const Transform* t = &transform; t; t = t->parent()) latest = std::max(latest, t->revision());
-  return latest;
-}
-
 bool MovingBody(const Rigidbody* body) { return body && !body->isKinematic() && body->isActiveAndEnabled(); }
 
 }  // namespace
@@ -43,6 +37,10 @@ void PhysicsWorld::Add(Collider& collider) {
   entry = Entry{};
   entry.collider = &collider;
   entry.order = collider.creationOrder();
+  entry.object = collider.gameObject().id();
+  if (entry.object.index >= firstOnObject_.size()) firstOnObject_.resize(entry.object.index + 1, 0);
+  entry.nextOnObject = firstOnObject_[entry.object.index];
+  firstOnObject_[entry.object.index] = slot + 1;
   File(slot);
 }
 
@@ -50,6 +48,14 @@ void PhysicsWorld::Remove(Collider& collider) {
   if (collider.world_ != this) return;
   const std::uint32_t slot = collider.slot_;
   grid_.Remove(slot);
+  ListTrigger(slot, false);
+  for (std::uint32_t* link = &firstOnObject_[entries_[slot].object.index]; *link;
+       link = &entries_[*link - 1].nextOnObject) {
+    if (*link == slot + 1) {
+      *link = entries_[slot].nextOnObject;
+      break;
+    }
+  }
   entries_[slot] = Entry{};
   freeSlots_.push_back(slot);
   collider.world_ = nullptr;
@@ -58,8 +64,9 @@ void PhysicsWorld::Remove(Collider& collider) {
 
 void PhysicsWorld::ShapeChanged(Collider& collider) {
   if (collider.world_ != this) return;
-  entries_[collider.slot_].dirty = true;
-  dirty_ = true;
+  Entry& entry = entries_[collider.slot_];
+  if (!entry.dirty) resized_.push_back(collider.slot_);
+  entry.dirty = true;
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -82,31 +89,72 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 void PhysicsWorld::File(std::uint32_t slot) {
   Entry& entry = entries_[slot];
+  Transform& transform = entry.collider->transform();
   entry.shape = entry.collider->ComputeWorldShape();
   entry.bounds = entry.shape.bounds();
-  entry.body = entry.collider->attachedRigidbody();
-  entry.syncedRevision = Transform::latestRevision();
-  entry.bodyEpoch = bodyEpoch_;
+  const Transform* root = transform.root();
+  if (entry.bodyEpoch != bodyEpoch_ || entry.parent != transform.parent() || entry.root != root) {
+    entry.body = entry.collider->attachedRigidbody();
+    entry.parent = transform.parent();
+    entry.root = root;
+    entry.bodyEpoch = bodyEpoch_;
+  }
   entry.dirty = false;
+  ListTrigger(slot, entry.collider->isTrigger());
   grid_.Set(slot, entry.bounds.Expanded(kGridMargin));
+  // The whole chain reports: moving a parent moves this collider.
+  for (Transform* t = &transform; t; t = t->parent()) t->SetJournal(&journal_);
+}
+
+void PhysicsWorld::ListTrigger(std::uint32_t slot, bool listed) {
+  Entry& entry = entries_[slot];
+  if (entry.listedAsTrigger == listed) return;
+  entry.listedAsTrigger = listed;
+  if (listed) {
+    triggerSlots_.push_back(slot);
+  } else {
+    triggerSlots_.erase(std::remove(triggerSlots_.begin(), triggerSlots_.end(), slot), triggerSlots_.end());
+  }
+}
+
+void PhysicsWorld::RefileObject(const GameObject& object) {
+  const ObjectId id = object.id();
+  if (id.index >= firstOnObject_.size()) return;
+  for (std::uint32_t link = firstOnObject_[id.index]; link; link = entries_[link - 1].nextOnObject) {
+    Entry& entry = entries_[link - 1];
+    if (entry.object != id) continue;
+    File(link - 1);
+    // Only a body with a collider on a support sleeps, so this reaches every sleeping body moved.
+    if (entry.body && entry.body->IsSleeping()) entry.body->WakeUp();
+  }
+}
+
+void PhysicsWorld::RefreshMoved(GameObject& moved) {
+  subtree_.clear();
+  subtree_.push_back(&moved);
+  for (std::size_t i = 0; i < subtree_.size(); ++i) {
+    RefileObject(*subtree_[i]);
+    for (Transform* child : subtree_[i]->transform().children()) subtree_.push_back(&child->gameObject());
+  }
 }
 
 void PhysicsWorld::Sync() {
-  const std::uint64_t latest = Transform::latestRevision();
-  if (latest == syncedRevision_ && !dirty_ && bodyEpoch_ == syncedBodyEpoch_) return;
-  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    Entry& entry = entries_[slot];
-    if (!entry.collider) continue;
-    if (entry.dirty || ChainRevision(entry.collider->transform()) > entry.syncedRevision) {
-      File(slot);
-    } else if (entry.bodyEpoch != bodyEpoch_) {
-      entry.body = entry.collider->attachedRigidbody();
-      entry.bodyEpoch = bodyEpoch_;
-    }
+  journal_.Drain(moved_);
+  // Journals hold the ids of game objects only.
+  for (const ObjectId id : moved_) {
+    if (Object* object = detail::ResolveObject(id)) RefreshMoved(static_cast<GameObject&>(*object));
   }
-  syncedRevision_ = latest;
+  for (const std::uint32_t slot : resized_) {
+    if (entries_[slot].collider && entries_[slot].dirty) File(slot);
+  }
+  resized_.clear();
+  if (syncedBodyEpoch_ == bodyEpoch_) return;
+  for (Entry& entry : entries_) {
+    if (!entry.collider || entry.bodyEpoch == bodyEpoch_) continue;
+    entry.body = entry.collider->attachedRigidbody();
+    entry.bodyEpoch = bodyEpoch_;
+  }
   syncedBodyEpoch_ = bodyEpoch_;
-  dirty_ = false;
 }
 
 std::uint32_t PhysicsWorld::NextVisit() {
@@ -193,13 +241,13 @@ std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Trans
 }
 
 std::vector<Collider*> PhysicsWorld::SolidCollidersOf(const Rigidbody& body) {
-  std::vector<const Entry*> found;
-  for (const Entry& entry : entries_) {
-    if (entry.collider && entry.body == &body && !entry.collider->isTrigger()) found.push_back(&entry);
-  }
-  std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  // A body's colliders sit on its object and below it, up to the next body down.
   std::vector<Collider*> colliders;
-  for (const Entry* entry : found) colliders.push_back(entry->collider);
+  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
+    if (c->world_ == this && !c->isTrigger() && c->attachedRigidbody() == &body) colliders.push_back(c);
+  }
+  std::sort(colliders.begin(), colliders.end(),
+            [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
   return colliders;
 }
 
@@ -220,9 +268,8 @@ void PhysicsWorld::BeforeUpdate() {
 void PhysicsWorld::UpdateTriggers() {
   // Every reported pair holds a trigger, so it is enough to look around each trigger.
   std::vector<TriggerTracker::Touch> touching;
-  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+  for (const std::uint32_t slot : triggerSlots_) {
     const Entry& trigger = entries_[slot];
-    if (!trigger.collider || !trigger.collider->isTrigger()) continue;
     const bool triggerMoves = trigger.body || trigger.collider->isController();
     const std::uint32_t visit = NextVisit();
     grid_.VisitBox(trigger.bounds, [&](std::uint32_t other) {

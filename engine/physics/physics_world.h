@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene_system.h"
+#include "engine/core/transform.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/spatial_grid.h"
 #include "engine/physics/trigger_tracker.h"
@@ -13,8 +14,8 @@
 namespace hl {
 
 class Collider;
+class GameObject;
 class Rigidbody;
-class Transform;
 
 // A solid collider that a moving shape reaches into.
 struct Contact {
@@ -26,8 +27,9 @@ struct Contact {
 // The scene's physics: every enabled collider on an active object, filed in a uniform grid,
 // the rigid bodies it steps and the trigger contacts it reports. Each frame, before Update:
 // pending body moves, then body integration against solid colliders, then trigger callbacks.
-// Shapes are re-filed lazily: a query first re-files whatever moved since the last one, so a
-// collider is always found where it is now.
+// Shapes are re-filed lazily: the transforms of colliders (and their parents) report changes
+// to the world's journal, and each query first re-files what moved since the last one, so a
+// collider is always found where it is now at a cost that follows what moved.
 class PhysicsWorld final : public SceneSystem {
  public:
   static constexpr float kCellSize = 4.f;
@@ -46,7 +48,8 @@ class PhysicsWorld final : public SceneSystem {
   // and below it; `ignoreMovingBodies` leaves out colliders of non-kinematic bodies too.
   // Uses the shapes as filed by the last Sync.
   std::vector<Contact> Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies);
-  // Re-files the colliders whose transforms or sizes changed since the last call.
+  // Re-files the colliders whose transforms or sizes changed since the last call, and wakes
+  // sleeping bodies that something else moved.
   void Sync();
   // The solid colliders attached to `body`, in creation order.
   std::vector<Collider*> SolidCollidersOf(const Rigidbody& body);
@@ -67,13 +70,22 @@ class PhysicsWorld final : public SceneSystem {
     WorldShape shape;
     Aabb bounds;
     Rigidbody* body = nullptr;
-    std::uint64_t syncedRevision = 0;
+    // Where the attached body was looked up from: looked up again when these change.
+    const Transform* parent = nullptr;
+    const Transform* root = nullptr;
     std::uint64_t bodyEpoch = 0;
     std::uint32_t visit = 0;
     bool dirty = false;
+    bool listedAsTrigger = false;
+    // The object's other colliders, a list threaded through the entries (slot + 1; 0 ends it).
+    ObjectId object;
+    std::uint32_t nextOnObject = 0;
   };
 
   void File(std::uint32_t slot);
+  void RefreshMoved(GameObject& object);
+  void RefileObject(const GameObject& object);
+  void ListTrigger(std::uint32_t slot, bool listed);
   bool Accepts(const Entry& entry, int layerMask, QueryTriggers triggers) const;
   std::uint32_t NextVisit();
   void UpdateTriggers();
@@ -84,11 +96,16 @@ class PhysicsWorld final : public SceneSystem {
   SpatialGrid grid_{kCellSize};
   std::vector<Rigidbody*> bodies_;
   TriggerTracker triggers_;
-  std::uint64_t syncedRevision_ = 0;
+  TransformJournal journal_;
+  std::vector<ObjectId> moved_;
+  std::vector<std::uint32_t> resized_;
+  std::vector<std::uint32_t> triggerSlots_;
+  // The first collider entry (slot + 1) of each object, by the object's id index.
+  std::vector<std::uint32_t> firstOnObject_;
+  std::vector<GameObject*> subtree_;
   std::uint64_t bodyEpoch_ = 1;
-  std::uint64_t syncedBodyEpoch_ = 0;
+  std::uint64_t syncedBodyEpoch_ = 1;
   std::uint32_t visit_ = 0;
-  bool dirty_ = false;
 };
 
 }  // namespace hl

@@ -164,12 +164,6 @@ void Rigidbody::ApplyPendingMoves() {
   targetRotation_.reset();
 }
 
-std::uint64_t Rigidbody::PoseRevision() const {
-  std::uint64_t latest = 0;
-  for (const Transform* t = &transform(); t; t = t->parent()) latest = std::max(latest, t->revision());
-  return latest;
-}
-
 bool Rigidbody::Supported(PhysicsWorld& world, const std::vector<Collider*>& solids) const {
   for (const Collider* c : solids) {
     const WorldShape lowered = c->ComputeWorldShape().Moved(Vec3(0.f, -kSupportProbe, 0.f));
@@ -185,10 +179,17 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   const float dt = scene().deltaTime();
   if (dt <= 0.f) return;
   const std::vector<Collider*> solids = world.SolidCollidersOf(*this);
+  // The world wakes a sleeping body that something else moved; here it wakes when its support goes.
   if (asleep_) {
-    // Only an outside hand moves a sleeping body; then, or when its support is gone, it wakes.
-    if (PoseRevision() == sleptAt_ && Supported(world, solids)) return;
+    if (Supported(world, solids)) return;
     WakeUp();
+  }
+  // Falling asleep before moving, so a sleeping body's last step never looks like an outside move.
+  if (stillSteps_ >= kStepsToSleep) {
+    asleep_ = true;
+    velocity_ = Vec3(0.f);
+    angularVelocity_ = Vec3(0.f);
+    return;
   }
   if (useGravity_) velocity_ += world.gravity() * dt;
   velocity_ += pendingAcceleration_ * dt;
@@ -238,12 +239,6 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   if (touchedBelow_) angularVelocity_ *= kSpinKept;
   const bool still = glm::length(velocity_) < kRestSpeed && glm::length(angularVelocity_) < kRestSpeed;
   stillSteps_ = still && (touchedBelow_ || Supported(world, solids)) ? stillSteps_ + 1 : 0;
-  if (stillSteps_ >= kStepsToSleep) {
-    asleep_ = true;
-    velocity_ = Vec3(0.f);
-    angularVelocity_ = Vec3(0.f);
-    sleptAt_ = PoseRevision();
-  }
 }
 
 void Rigidbody::ApplyImpulse(Vec3 impulse, Vec3 arm, const Inertia& inertia) {

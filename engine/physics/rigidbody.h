@@ -95,7 +95,6 @@ class Rigidbody : public Component {
   // Pushes the body out of the surface and brings the touching points to rest on it.
   void ResolveContact(const WorldShape& shape, Vec3 normal, float depth, float step, const Inertia& inertia);
   bool Supported(PhysicsWorld& world, const std::vector<Collider*>& solids) const;
-  std::uint64_t PoseRevision() const;
 
   std::uint64_t creationOrder_;
   float mass_ = 1.f;
@@ -114,7 +113,6 @@ class Rigidbody : public Component {
   bool asleep_ = false;
   bool touchedBelow_ = false;
   int stillSteps_ = 0;
-  std::uint64_t sleptAt_ = 0;
 };
 
 }  // namespace hl

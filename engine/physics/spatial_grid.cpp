@@ -19,7 +19,7 @@ void EraseId(std::vector<std::uint32_t>& list, std::uint32_t id) {
 
 }  // namespace
 
-SpatialGrid::SpatialGrid(float cellSize) : cellSize_(cellSize) {}
+SpatialGrid::SpatialGrid(float cellSize) : cellSize_(cellSize), inverseCellSize_(1.f / cellSize) {}
 
 std::uint64_t SpatialGrid::Key(int x, int y, int z) {
   auto part = [](int v) { return static_cast<std::uint64_t>(v + kCellLimit + 1) & 0x1FFFFFu; };
@@ -27,12 +27,15 @@ std::uint64_t SpatialGrid::Key(int x, int y, int z) {
 }
 
 glm::ivec3 SpatialGrid::CellOf(Vec3 point) const {
-  glm::ivec3 cell;
-  for (int i = 0; i < 3; ++i) {
-    const float c = std::floor(point[i] / cellSize_);
-    cell[i] = static_cast<int>(std::clamp(c, static_cast<float>(-kCellLimit), static_cast<float>(kCellLimit)));
-  }
-  return cell;
+  // Floor by hand: this runs for every moved collider, every frame.
+  auto cell = [this](float v) {
+    constexpr float limit = static_cast<float>(kCellLimit);
+    float c = v * inverseCellSize_;
+    c = c > -limit ? (c < limit ? c : limit) : -limit;
+    const int truncated = static_cast<int>(c);
+    return c < static_cast<float>(truncated) ? truncated - 1 : truncated;
+  };
+  return {cell(point.x), cell(point.y), cell(point.z)};
 }
 
 SpatialGrid::Cells SpatialGrid::CellsOf(const Aabb& box) const {

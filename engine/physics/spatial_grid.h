@@ -92,6 +92,7 @@ class SpatialGrid {
   }
 
   float cellSize_;
+  float inverseCellSize_;
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
   std::vector<Placement> placements_;
   std::vector<std::uint32_t> large_;
