@@ -23,7 +23,7 @@ const std::vector<std::string> kNamedSprites = {
     "panel", "panel_inner", "panel_ribbon", "dialogue_box", "name_plate", "frame_slot", "frame_portrait",
     "portrait_back", "icon_coin", "btn_bag", "btn_upgrade", "btn_close", "btn_next", "icon_next",
     "tutorial_hand", "tutorial_arrow", "map", "clear_flag", "clear_title_en", "clear_title_jp",
-    "coming_soon_en", "coming_soon_jp", "lock_ring", "lock_ring_track", "icon_lock", "lock_cover",
+    "coming_soon", "coming_soon_en", "coming_soon_jp", "lock_ring", "lock_ring_track", "icon_lock", "lock_cover",
     "bar_back", "bar_fill", "white", "icon_hp", "icon_attack", "icon_defence", "btn_play", "btn_skip",
     "btn_settings", "icon_music", "icon_sound", "icon_vibrate",
     "button_green", "button_orange", "button_blue", "button_red", "button_grey"};

@@ -20,7 +20,8 @@ struct SpriteAtlas {
 
 // Packs every sprite with a 2-pixel gutter that repeats its edge pixels, so filtering at a
 // sprite's edge never picks up a neighbour; fully transparent pixels next to a drawn one take
-// its colour, so the edges do not darken when filtered. False with a reason on a duplicate
+// its colour, so the edges do not darken when filtered. Colours are stored in 64 levels per
+// channel (white stays white), opacity in 256. False with a reason on a duplicate
 // name or when the sprites do not fit the largest atlas.
 bool PackSpriteAtlas(const std::vector<SpriteGroup>& groups, SpriteAtlas& atlas, std::string& error);
 

@@ -74,17 +74,19 @@ Sprite Padlock() {
 
 // The price ring of a lock, lit by the arc that is still to pay; the track shows the rest.
 Sprite LockRing(bool lit) {
-  Canvas c(192, 192);
-  const Path ring = Path().AddCircle({96, 96}, 90).AddCircle({96, 96}, 68, true);
+  constexpr float kSize = 160.f, kOuter = 75.f, kInner = 57.f;
+  const Vec2 c{kSize / 2, kSize / 2};
+  Canvas canvas(static_cast<int>(kSize), static_cast<int>(kSize));
+  const Path ring = Path().AddCircle(c, kOuter).AddCircle(c, kInner, true);
   if (lit) {
-    Sticker(c, ring, kGold, 3);
-    c.Stroke(Circle({96, 96}, 79), 6, Hex(0xfff3a8));
+    Sticker(canvas, ring, kGold, 3);
+    canvas.Stroke(Circle(c, (kOuter + kInner) / 2), 5, Hex(0xfff3a8));
   } else {
-    c.Fill(ring, Hex(0x1b2330, 0.45f));
-    c.Stroke(Circle({96, 96}, 90), 3, kWhite, 0.5f);
-    c.Stroke(Circle({96, 96}, 68), 3, kWhite, 0.5f);
+    canvas.Fill(ring, Hex(0x1b2330, 0.45f));
+    canvas.Stroke(Circle(c, kOuter), 3, kWhite, 0.5f);
+    canvas.Stroke(Circle(c, kInner), 3, kWhite, 0.5f);
   }
-  return Finish(lit ? "lock_ring" : "lock_ring_track", c);
+  return Finish(lit ? "lock_ring" : "lock_ring_track", canvas);
 }
 
 Sprite MusicIcon() {

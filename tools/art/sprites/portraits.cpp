@@ -7,7 +7,7 @@ namespace {
 
 using namespace style;
 using C = Character;
-constexpr int kPortraitSize = 200;
+constexpr int kPortraitSize = 176;
 
 const Rgba kFair = Hex(0xffd9b8);
 const Rgba kTan = Hex(0xe8b084);

@@ -88,8 +88,9 @@ Sprite JapaneseLogo(const ArtFonts& fonts) {
   return Finish("title_title_jp", c);
 }
 
-// The notice that closes the chapter, with the ship heading for the next one.
-Sprite ComingSoon(const ArtFonts& fonts, bool japanese) {
+// The card of the notice that closes the chapter: the ship sailing off towards the next one.
+// Its words are separate sprites, one per language, laid over the sky on the right.
+Sprite ComingSoonCard() {
   Canvas c(460, 300);
   const Path card = RoundRect(6, 6, 448, 288, 36);
   Sticker(c, card, Vertical(6, 294, Hex(0xd08443), kWoodDark), 5);
@@ -97,34 +98,39 @@ Sprite ComingSoon(const ArtFonts& fonts, bool japanese) {
   c.Stroke(field, 5, kInk, 0.8f);
   c.Fill(field, Vertical(22, 278, Hex(0xbfeaff), Hex(0x4fb4ec)));
   Within(c, field, Ellipse({230, 290}, 270, 72), kSeaDeep, 0.8f);
-  Within(c, field, Circle({370, 90}, 34), Hex(0xfff3a0));
-  // A little ship sailing off.
+  Within(c, field, Circle({370, 64}, 30), Hex(0xfff3a0));
   const Path hull = Path().MoveTo({70, 196}).LineTo({170, 196}).CubicTo({160, 222}, {90, 222}, {70, 196}).Close();
   Sticker(c, hull, Vertical(196, 220, kWood, kWoodDark), 4);
   Sticker(c, RoundRect(116, 120, 6, 78, 3), kWoodDark, 3);
   Sticker(c, Path().MoveTo({124, 126}).CubicTo({150, 140}, {154, 170}, {124, 186}).Close(), kWhite, 3.5f);
   Sticker(c, Path().MoveTo({114, 134}).CubicTo({94, 150}, {92, 172}, {114, 184}).Close(), Hex(0xf2f2f2), 3.5f);
   Sticker(c, Poly({{122, 110}, {142, 116}, {122, 122}}), kRed, 2.5f);
+  return Finish("coming_soon", c);
+}
+
+Sprite ComingSoonWords(const ArtFonts& fonts, bool japanese) {
+  constexpr float kWidth = 260.f, kHeight = 130.f, kCentre = kWidth / 2;
+  Canvas c(static_cast<int>(kWidth), static_cast<int>(kHeight));
   const std::u32string head = japanese ? U"近日公開" : U"Coming Soon";
   const std::u32string foot = japanese ? U"つづく…" : U"To be continued...";
-  // The words fit the sky to the right of the ship.
-  const float centre = 306.f;
   float head_em = 64.f;
-  head_em = std::min(head_em, head_em * 236.f / TextWidth(fonts.bold, head, head_em));
+  head_em = std::min(head_em, head_em * (kWidth - 24) / TextWidth(fonts.bold, head, head_em));
   const float hw = TextWidth(fonts.bold, head, head_em);
-  TitleText(c, TextOutline(fonts.bold, head, head_em, {centre - hw * 0.5f, 150.f}), GoldLetters(150 - head_em, 150),
+  TitleText(c, TextOutline(fonts.bold, head, head_em, {kCentre - hw * 0.5f, 70.f}), GoldLetters(70 - head_em, 70),
             5, 3.5f, 5);
   float foot_em = 28.f;
-  foot_em = std::min(foot_em, foot_em * 236.f / TextWidth(fonts.bold, foot, foot_em));
+  foot_em = std::min(foot_em, foot_em * (kWidth - 24) / TextWidth(fonts.bold, foot, foot_em));
   const float fw = TextWidth(fonts.bold, foot, foot_em);
-  TitleText(c, TextOutline(fonts.bold, foot, foot_em, {centre - fw * 0.5f, 200}), kWhite, 3.5f, 0, 0);
+  TitleText(c, TextOutline(fonts.bold, foot, foot_em, {kCentre - fw * 0.5f, 116}), kWhite, 3.5f, 0, 0);
   return Finish(japanese ? "coming_soon_jp" : "coming_soon_en", c);
 }
 
 }  // namespace
 
 SpriteGroup TitleSprites(const ArtFonts& fonts) {
-  return {"titles", {EnglishLogo(fonts), JapaneseLogo(fonts), ComingSoon(fonts, false), ComingSoon(fonts, true)}};
+  return {"titles",
+          {EnglishLogo(fonts), JapaneseLogo(fonts), ComingSoonCard(), ComingSoonWords(fonts, false),
+           ComingSoonWords(fonts, true)}};
 }
 
 }  // namespace tools::art
