@@ -131,6 +131,7 @@ hl::synth::Pcm Clip::Finish(float peak) const {
   while (end > 0 && std::fabs(out[end - 1]) < 0.001f) --end;
   out.resize(std::min(out.size(), end + static_cast<std::size_t>(0.01f * kSampleRate)));
   hl::synth::FadeEdges(out, 0.002f, 0.02f);
+  hl::synth::ScaleToPeak(out, peak);
   return hl::synth::ToPcm(out);
 }
 

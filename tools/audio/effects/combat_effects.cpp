@@ -33,7 +33,7 @@ Pcm HitByBoss() {
   grunt.Filter(FilterType::BandPass, Contour({{0.0f, 750.0f}}), 2.0f);
   clip.Mix(grunt, 0.05f, 1.2f);
   clip.Drive(2.0f);
-  return clip.Finish(0.85f);
+  return clip.Finish(0.75f);
 }
 
 // An enemy vanishes in a falling, warbling puff.

@@ -30,7 +30,7 @@ Pcm PopupBubble() {
   Bubble(clip, 0.055f, 820.0f, 0.07f, 0.55f);
   clip.Noise(0.0f, 0.02f, FilterType::BandPass, Contour({{0.0f, 2500.0f}}), 2.0f, Strike(0.001f, 0.02f), 4u);
   clip.Reverb(0.25f, 0.3f, 0.5f);
-  return clip.Finish(0.55f);
+  return clip.Finish(0.45f);
 }
 
 // A pot simmering on the fire: bubbles of many sizes over a low seethe.

@@ -39,7 +39,7 @@ Pcm KnockOnWoodAndStone() {
   }
   clip.Tone(0.0f, 0.12f, Waveform::Sine, Glide({{0.0f, 140.0f}, {0.12f, 80.0f}}), Strike(0.001f, 0.12f));
   clip.Drive(1.5f);
-  return clip.Finish(0.75f);
+  return clip.Finish(0.55f);
 }
 
 // A tomato or an ear of corn comes off: a pop, a rustle of leaves and a happy blip.
