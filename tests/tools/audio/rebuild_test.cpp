@@ -25,7 +25,9 @@ std::string Bytes(const fs::path& path) {
 TEST_CASE("making the audio again writes the very same files") {
   const fs::path tool = fs::path(HL_ASSETS_DIR) / ".." / "tools" / "audio" / "hl_audio_tool";
   REQUIRE_MESSAGE(fs::exists(tool), "the audio tool is missing at " << tool);
-  const fs::path again = fs::temp_directory_path() / ("hl_audio_again_" + std::to_string(std::rand()));
+  // Beside the build's own assets, so builds in other folders never share it.
+  const fs::path again = fs::path(HL_ASSETS_DIR) / ".." / "audio-rebuild-check";
+  fs::remove_all(again);
   const std::string command = "\"" + tool.string() + "\" \"" + HL_SOURCE_DIR + "/tools/audio/scores\" \"" +
                               (again / "Audio").string() + "\" \"" + (again / "stamp").string() + "\" > /dev/null";
   REQUIRE(std::system(command.c_str()) == 0);
