@@ -15,6 +15,8 @@ class Rigidbody;
 // A shape on a game object that the physics queries find and that triggers and bodies touch.
 // The shape follows the object's transform: position, rotation and lossy scale.
 // Only colliders on active objects that are enabled take part.
+// Trigger hooks (OnTriggerEnter / Stay / Exit) fire for a touching pair when at least one side
+// is a trigger and at least one side belongs to a Rigidbody or is a CharacterController.
 class Collider : public Component {
  public:
   Collider();

@@ -25,8 +25,9 @@ class TriggerTracker {
   // `touching` holds this frame's pairs in creation order of (first, second), without repeats.
   // Hooks run pair by pair in that order, the earlier-created side first.
   void Update(const std::vector<Touch>& touching);
-  // `gone` is leaving the world (disabled, deactivated or destroyed): partners that met it get
-  // their exit at once, while it still exists; it gets none itself.
+  // `gone` is leaving the world (disabled, deactivated or destroyed, also by a scene being
+  // loaded over or torn down): partners that met it get their exit at once, while it still
+  // exists; it gets none itself.
   void Forget(Collider& gone);
 
  private:
