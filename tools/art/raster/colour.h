@@ -19,8 +19,6 @@ inline Rgba Mix(Rgba x, Rgba y, float t) {
   return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
-inline Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
-
 // Towards black (t > 0) or white (t < 0) without changing the opacity.
 inline Rgba Shade(Rgba c, float t) {
   return t >= 0.f ? Mix(c, Rgba{0.f, 0.f, 0.f, c.a}, t) : Mix(c, Rgba{1.f, 1.f, 1.f, c.a}, -t);

@@ -215,10 +215,6 @@ Mask Intersect(const Mask& a, const Mask& b) {
   return Combine(a, b, false, [](float x, float y) { return x * y; });
 }
 
-Mask Subtract(const Mask& a, const Mask& b) {
-  return Combine(a, b, false, [](float x, float y) { return x * (1.f - y); });
-}
-
 Mask Union(const Mask& a, const Mask& b) {
   return Combine(a, b, true, [](float x, float y) { return x + y - x * y; });
 }

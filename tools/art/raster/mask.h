@@ -23,8 +23,6 @@ Mask FillMask(const Path& path, int canvas_width, int canvas_height);
 Mask StrokeMask(const Path& path, float width, int canvas_width, int canvas_height);
 
 Mask Intersect(const Mask& a, const Mask& b);
-// a without b
-Mask Subtract(const Mask& a, const Mask& b);
 Mask Union(const Mask& a, const Mask& b);
 
 }  // namespace tools::art

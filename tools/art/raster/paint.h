@@ -10,7 +10,8 @@ namespace tools::art {
 // A solid colour or a gradient between colour stops.
 class Paint {
  public:
-  Paint(Rgba colour) : stops_{{0.f, colour}} {}  // NOLINT: a colour is a paint
+  // Implicit, so that a colour can stand wherever a paint is asked for.
+  Paint(Rgba colour) : stops_{{0.f, colour}} {}
   static Paint Linear(Vec2 from, Vec2 to, std::vector<std::pair<float, Rgba>> stops);
   static Paint Radial(Vec2 centre, float radius, std::vector<std::pair<float, Rgba>> stops);
 

@@ -31,7 +31,6 @@ class Path {
 
   Path Transformed(const Affine& transform) const;
   std::vector<Polyline> Flatten(float tolerance = 0.05f) const;
-  bool Empty() const { return commands_.empty(); }
 
  private:
   enum class Verb { kMove, kLine, kQuad, kCubic, kClose };

@@ -107,7 +107,7 @@ SheetPicture SpriteSheet(const SpriteAtlas& atlas, const Image& picture, const t
 }
 
 SheetPicture GlyphSheet(const tools::glyphs::GlyphAtlas& glyphs) {
-  constexpr int kWidth = 1600, kMargin = 24;
+  constexpr int kWidth = 1800, kMargin = 24;
   // Every character at the story's size, wrapped, then a sample at each interface size, then
   // the raw distance field.
   std::vector<std::string> lines;
@@ -142,7 +142,7 @@ SheetPicture GlyphSheet(const tools::glyphs::GlyphAtlas& glyphs) {
     y += line_height;
   }
   const std::string sample = "Harborlight カイル エドワード エリナ ジャック トマト 鉱石 LV.12 +250";
-  for (float size : {16.f, 22.f, 30.f, 44.f, 64.f}) {
+  for (float size : {16.f, 22.f, 30.f, 44.f, 60.f}) {
     y += 80;
     char label[16];
     std::snprintf(label, sizeof label, "%.0f px", static_cast<double>(size));

@@ -164,7 +164,7 @@ class Portrait {
     Fill(Ellipse({65, 60}, 5, 3), blush, 0.35f);
     Eye(40, -1);
     Eye(60, 1);
-    const Rgba brow = Shade(who_.hair_style == Hair::kBald ? who_.hair : who_.hair, 0.35f);
+    const Rgba brow = Shade(who_.hair, 0.35f);
     for (float side : {-1.f, 1.f}) {
       if (who_.eyepatch && side > 0) continue;
       const float x = 50 + side * 10;
@@ -380,7 +380,7 @@ Sprite Silhouette(const std::string& name, const Sprite& portrait) {
     const Rgba c = Mix(Hex(0x4c5d78), Hex(0x1f2838), t);
     for (int x = 0; x < in.width; ++x) {
       std::uint8_t* p = out.image.At(x, y);
-      // The ink line stays as a slightly lighter rim, so the shape still reads.
+      // The ink lines stay darker than the fill, so eyes, hair and collar still read.
       const float ink = 1.f - (in.At(x, y)[0] + in.At(x, y)[1] + in.At(x, y)[2]) / (3.f * 255.f);
       const Rgba shade = ink > 0.7f ? Shade(c, 0.35f) : c;
       p[0] = static_cast<std::uint8_t>(std::lround(shade.r * 255.f));

@@ -15,7 +15,6 @@ inline constexpr Rgba kGold = Hex(0xffc83a);
 inline constexpr Rgba kGoldDark = Hex(0xd98a12);
 inline constexpr Rgba kSea = Hex(0x2ea6e6);
 inline constexpr Rgba kSeaDeep = Hex(0x1769b3);
-inline constexpr Rgba kSky = Hex(0x8fdcff);
 inline constexpr Rgba kGreen = Hex(0x5dc43f);
 inline constexpr Rgba kGreenDark = Hex(0x2f8a2a);
 inline constexpr Rgba kRed = Hex(0xe8463a);
