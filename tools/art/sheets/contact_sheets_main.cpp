@@ -141,7 +141,7 @@ SheetPicture GlyphSheet(const tools::glyphs::GlyphAtlas& glyphs) {
     sheet.Text(glyphs, l, kMargin, y, 30, kText);
     y += line_height;
   }
-  const std::string sample = "Harborlight カイル エドワード エリナ ジャック トマト 鉱石 LV.12 +250";
+  const std::string sample = "Harborlight カイル エドワード エリナ 鉱石 LV.12 +250";
   for (float size : {16.f, 22.f, 30.f, 44.f, 60.f}) {
     y += 80;
     char label[16];
