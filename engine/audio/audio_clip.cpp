@@ -5,10 +5,10 @@
 #include <fstream>
 #include <utility>
 
-#include "engine/audio/wav_reader.h"
 #include "engine/log/debug.h"
 #include "engine/synth/pcm.h"
 #include "engine/synth/score.h"
+#include "engine/synth/wav.h"
 
 namespace hl {
 namespace {
@@ -88,9 +88,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
   if (!ReadFile(path, bytes, error)) return nullptr;
   std::string name = path.stem().string();
   if (IsScore(path)) return FromScore(std::move(name), std::move(bytes), error);
-  WavData wav;
+  synth::Pcm wav;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (!ReadWav(std::span<const std::uint8_t>(data, bytes.size()), wav, error)) return nullptr;
+  if (!synth::DecodeWav(std::span<const std::uint8_t>(data, bytes.size()), wav, error)) return nullptr;
   return std::make_shared<AudioClip>(std::move(name), wav.sampleRate, wav.channels, std::move(wav.samples));
 }
 

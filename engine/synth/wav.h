@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace hl::synth {
 // A canonical RIFF/WAVE file of 16-bit PCM.
 std::vector<std::uint8_t> EncodeWav(const Pcm& pcm);
 
-// Reads 16-bit PCM WAVE data; false with a reason in `error` for anything else or a damaged file.
-bool DecodeWav(const std::vector<std::uint8_t>& bytes, Pcm& out, std::string& error);
+// Reads a RIFF/WAVE file of 16-bit PCM, mono or stereo. Sizes in the file are checked against
+// the bytes really there, so a truncated or lying header gives false with the reason in `error`.
+bool DecodeWav(std::span<const std::uint8_t> bytes, Pcm& out, std::string& error);
 
 }  // namespace hl::synth

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/wav_reader.h"
+#include "engine/synth/wav.h"
 #include "tests/engine/audio_test_support.h"
 
 using namespace audio_test;
 
 namespace {
 
-bool Read(const std::vector<std::uint8_t>& bytes, hl::WavData& out, std::string& error) {
-  return hl::ReadWav(std::span<const std::uint8_t>(bytes.data(), bytes.size()), out, error);
+bool Read(const std::vector<std::uint8_t>& bytes, hl::synth::Pcm& out, std::string& error) {
+  return hl::synth::DecodeWav(bytes, out, error);
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ TEST_CASE("a mono and a stereo file give their rate, channels and samples") {
     std::vector<std::int16_t> samples;
   };
   for (const Case& c : {Case{1, {0, 1, -1, 32767, -32768}}, Case{2, {10, -10, 20, -20}}}) {
-    hl::WavData wav;
+    hl::synth::Pcm wav;
     std::string error;
     REQUIRE(Read(Wav(22050, c.channels, c.samples), wav, error));
     CHECK(wav.sampleRate == 22050);
@@ -35,7 +35,7 @@ TEST_CASE("unknown chunks are stepped over, an odd-sized one with its pad byte")
   const std::vector<std::uint8_t> info = {'a', 'b', 'c'};
   const auto bytes = Riff({Chunk("LIST", info), Chunk("fmt ", FormatBody(1, 8000)), Chunk("fact", {1, 2, 3, 4}),
                            Chunk("data", SampleBody({5, 6, 7}))});
-  hl::WavData wav;
+  hl::synth::Pcm wav;
   std::string error;
   REQUIRE(Read(bytes, wav, error));
   CHECK(wav.samples == std::vector<std::int16_t>{5, 6, 7});
@@ -48,7 +48,7 @@ TEST_CASE("the extensible format with a PCM sub-format reads as PCM") {
   PutU32(body, 3);       // speaker mask
   PutU16(body, 1);       // sub-format: PCM
   body.resize(40, 0);    // rest of the sub-format id
-  hl::WavData wav;
+  hl::synth::Pcm wav;
   std::string error;
   REQUIRE(Read(Riff({Chunk("fmt ", body), Chunk("data", SampleBody({1, 2}))}), wav, error));
   CHECK(wav.channels == 2);
@@ -56,7 +56,7 @@ TEST_CASE("the extensible format with a PCM sub-format reads as PCM") {
 }
 
 TEST_CASE("a trailing half frame of a stereo file is dropped") {
-  hl::WavData wav;
+  hl::synth::Pcm wav;
   std::string error;
   REQUIRE(Read(Wav(8000, 2, {1, 2, 3}), wav, error));
   CHECK(wav.samples == std::vector<std::int16_t>{1, 2});
@@ -92,7 +92,7 @@ TEST_CASE("damaged, truncated and unsupported files are refused with a reason") 
   };
   for (const Case& c : cases) {
     CAPTURE(c.what);
-    hl::WavData wav;
+    hl::synth::Pcm wav;
     std::string error;
     CHECK_FALSE(Read(c.bytes, wav, error));
     CHECK_FALSE(error.empty());

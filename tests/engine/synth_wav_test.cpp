@@ -44,12 +44,12 @@ TEST_CASE("a damaged or foreign WAVE file is refused with a reason") {
   cases.push_back({"cut inside the data", std::vector<std::uint8_t>(good.begin(), good.end() - 6), "past the end"});
   std::vector<std::uint8_t> floats = good;
   floats[20] = 3;  // IEEE float format tag
-  cases.push_back({"float samples", floats, "only 16-bit integer PCM"});
+  cases.push_back({"float samples", floats, "not 16-bit PCM"});
   std::vector<std::uint8_t> eightBit = good;
   eightBit[34] = 8;
-  cases.push_back({"8-bit samples", eightBit, "only 16-bit integer PCM"});
+  cases.push_back({"8-bit samples", eightBit, "not 16-bit PCM"});
   std::vector<std::uint8_t> noData(good.begin(), good.begin() + 36);
-  cases.push_back({"no data chunk", noData, "no data chunk"});
+  cases.push_back({"no data chunk", noData, "no sound data"});
   for (const Case& c : cases) {
     CAPTURE(c.what);
     hl::synth::Pcm pcm;
