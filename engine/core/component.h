@@ -60,6 +60,7 @@ class Component : public Object {
 
   GameObject* owner_ = nullptr;
   std::uint64_t order_ = 0;
+  std::size_t slot_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;

@@ -18,7 +18,12 @@ Scene::Scene(std::uint64_t seed) : previous_(CurrentScene()), random_(seed) { Cu
 
 Scene::~Scene() {
   // Tear down like a scene unload, with disable and destroy hooks, before the services go.
-  while (!objects_.empty()) DestroyNow(objects_.back()->transform().root()->gameObject());
+  while (!objects_.empty()) {
+    for (std::size_t i = objects_.size(); i-- > 0;) {
+      if (i < objects_.size() && objects_[i]) DestroyNow(objects_[i]->transform().root()->gameObject());
+    }
+    CompactObjects();
+  }
   routines_.clear();
   systems_.clear();
   if (CurrentScene() == this) CurrentScene() = previous_;
@@ -30,6 +35,7 @@ Scene* Scene::TryCurrent() { return CurrentScene(); }
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
+  object.slot_ = objects_.size() - 1;
   Register(object);
   if (parent) object.transform().SetParent(parent, false);
   return &object;
@@ -39,6 +45,7 @@ void Scene::Register(GameObject& object) { object.order_ = nextOrder_++; }
 
 void Scene::Register(Component& component) {
   component.order_ = nextOrder_++;
+  component.slot_ = components_.size();
   components_.push_back(&component);
 }
 
@@ -88,7 +95,7 @@ GameObject* Scene::Find(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
   for (const auto& object : objects_) {
-    if (object->transform().parent() || object->name() != rootName || !object->activeInHierarchy()) continue;
+    if (!object || object->transform().parent() || object->name() != rootName || !object->activeInHierarchy()) continue;
     if (slash == std::string_view::npos) return object.get();
     Transform* found = object->transform().Find(path.substr(slash + 1));
     if (found && found->gameObject().activeInHierarchy()) return &found->gameObject();
@@ -220,24 +227,33 @@ void Scene::CompactRoutines() {
 // ---- destruction ----
 
 void Scene::FlushDestroyed() {
-  // One at a time: destroying one may queue others, or delete queued children with it.
-  for (;;) {
-    if (!componentDestroyQueue_.empty()) {
-      Component* c = componentDestroyQueue_.front();
-      componentDestroyQueue_.erase(componentDestroyQueue_.begin());
-      if (!c->destroyed_) DestroyNow(*c);
-    } else if (!destroyQueue_.empty()) {
-      GameObject* object = destroyQueue_.front();
-      destroyQueue_.erase(destroyQueue_.begin());
-      DestroyNow(*object);
-    } else {
-      break;
+  // Destroying one may queue others; queued objects deleted with a parent read as empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Handle<Component>> components;
+    components.swap(componentDestroyQueue_);
+    for (const Handle<Component>& handle : components) {
+      if (Component* c = handle.get(); c && !c->destroyed_) DestroyNow(*c);
+    }
+    std::vector<Handle<GameObject>> objects;
+    objects.swap(destroyQueue_);
+    for (const Handle<GameObject>& handle : objects) {
+      if (GameObject* object = handle.get()) DestroyNow(*object);
     }
   }
   CompactRoutines();
+  CompactObjects();
+}
+
+void Scene::CompactObjects() {
   if (componentsDirty_) {
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
     componentsDirty_ = false;
+  }
+  if (objectsDirty_) {
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+    objectsDirty_ = false;
   }
 }
 
@@ -253,7 +269,7 @@ void Scene::DestroyNow(Component& c) {
   GameObject& owner = c.gameObject();
   auto& list = owner.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+  if (c.slot_ < components_.size() && components_[c.slot_] == &c) components_[c.slot_] = nullptr;
   componentsDirty_ = true;
   if (it != list.end()) list.erase(it);
 }
@@ -290,14 +306,11 @@ void Scene::DeleteObject(GameObject& object) {
   for (Transform* child : children) DeleteObject(child->gameObject());
   object.transform().DetachFromParent();
   for (const auto& c : object.components_) {
-    std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-    componentDestroyQueue_.erase(std::remove(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), c.get()),
-                                 componentDestroyQueue_.end());
+    if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
   }
   componentsDirty_ = true;
-  destroyQueue_.erase(std::remove(destroyQueue_.begin(), destroyQueue_.end(), &object), destroyQueue_.end());
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != objects_.end()) objects_.erase(it);
+  objectsDirty_ = true;
+  if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object) objects_[object.slot_].reset();
 }
 
 // ---- scene loading ----
@@ -328,7 +341,7 @@ bool Scene::LoadSceneNow(const std::string& name, bool additive) {
   }
   if (!additive) {
     for (const auto& object : objects_) {
-      if (!object->transform().parent() && !object->persistent_) Destroy(object.get());
+      if (object && !object->transform().parent() && !object->persistent_) Destroy(object.get());
     }
     FlushDestroyed();
     activeSceneName_ = name;

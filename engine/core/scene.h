@@ -39,6 +39,8 @@ class Scene {
   void Destroy(Component* component);
   // Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject* object);
+  // Every object in creation order. While the end-of-frame clean-up deletes objects, their
+  // entries read as null until it ends.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // An active object by its path from the root, "Root/Child".
   GameObject* Find(std::string_view path) const;
@@ -47,7 +49,7 @@ class Scene {
   template <class T>
   T* FindObjectOfType() const {
     for (const auto& object : objects_) {
-      if (!object->activeInHierarchy()) continue;
+      if (!object || !object->activeInHierarchy()) continue;
       if (T* found = object->GetComponent<T>()) return found;
     }
     return nullptr;
@@ -56,7 +58,7 @@ class Scene {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
-      if (!object->activeInHierarchy()) continue;
+      if (!object || !object->activeInHierarchy()) continue;
       for (T* t : object->GetComponents<T>()) found.push_back(t);
     }
     return found;
@@ -147,6 +149,7 @@ class Scene {
   void DestroyNow(Component& component);
   void DeleteObject(GameObject& object);
   void CompactRoutines();
+  void CompactObjects();
   void ProcessSceneLoad();
   template <class F>
   void ForEachSystem(F&& f) {
@@ -156,12 +159,15 @@ class Scene {
   Scene* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where deleted until compacted
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Each object and component knows its slot in these lists; deleted ones leave a null
+  // until the next compaction, so deleting many at once stays linear.
+  std::vector<Handle<GameObject>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
   std::uint64_t nextOrder_ = 1;
   bool componentsDirty_ = false;
+  bool objectsDirty_ = false;
   int loadingDepth_ = 0;
   std::vector<Handle<Component>> deferredActivations_;
 
