@@ -122,7 +122,7 @@ int RunSim(const SimOptions& options) {
   scene.SetBuildList(*buildList);
 
   // The persistent root exists, its children initialised, before any scene object wakes.
-  game::StartApplication(scene);
+  game::StartApplication();
   const std::string first(game::SceneName::GAME);
   if (!scene.LoadSceneNow(first)) {
     Fail("the scene " + first + " could not be loaded from " + hl::SceneFileOf(first));

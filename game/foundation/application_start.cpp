@@ -4,6 +4,6 @@
 
 namespace game {
 
-void StartApplication(hl::Scene&) { MainManager::CreateSelf(); }
+void StartApplication() { MainManager::CreateSelf(); }
 
 }  // namespace game

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/core/scene.h"
-
 namespace game {
 
-// Runs once per process before the first scene loads: creates the persistent root.
-void StartApplication(hl::Scene& scene);
+// Runs once per process, in the current scene, before the first scene file loads:
+// creates the persistent root.
+void StartApplication();
 
 }  // namespace game
