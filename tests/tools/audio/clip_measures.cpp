@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/synth/pcm.h"
-#include "engine/synth/spectrum.h"
+#include "engine/synth/frequency_analysis.h"
 
 namespace audio_measures {
 

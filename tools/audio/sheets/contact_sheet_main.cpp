@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/synth/score.h"
-#include "engine/synth/spectrum.h"
+#include "engine/synth/frequency_analysis.h"
 #include "engine/synth/wav.h"
 #include "tools/audio/sheets/canvas.h"
 

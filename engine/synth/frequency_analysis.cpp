@@ -1,4 +1,4 @@
-#include "engine/synth/spectrum.h"
+#include "engine/synth/frequency_analysis.h"
 
 #include <cmath>
 #include <complex>
