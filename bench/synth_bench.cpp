@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/synth/score.h"
+#include "engine/synth/wav.h"
 
 namespace {
 
@@ -44,5 +48,37 @@ void ReadScoreLength(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(hl::synth::ScoreDuration(score));
 }
 BENCHMARK(ReadScoreLength)->Unit(benchmark::kMicrosecond);
+
+// A second of a sound effect as the game ships them: a falling tone over a noisy body.
+hl::synth::Pcm SecondOfEffect() {
+  hl::synth::Pcm pcm;
+  std::uint32_t noise = 1;
+  double phase = 0.0;
+  for (int i = 0; i < hl::synth::kSampleRate; ++i) {
+    const double t = static_cast<double>(i) / hl::synth::kSampleRate;
+    phase += 2.0 * 3.141592653589793 * (880.0 - 600.0 * t) / hl::synth::kSampleRate;
+    noise = noise * 1664525u + 1013904223u;
+    const double body = ((noise >> 8) / 16777216.0 - 0.5) * 0.3;
+    pcm.samples.push_back(static_cast<std::int16_t>(20000.0 * (1.0 - t) * (std::sin(phase) + body)));
+  }
+  return pcm;
+}
+
+void EncodeSecondOfEffect(benchmark::State& state) {
+  const hl::synth::Pcm pcm = SecondOfEffect();
+  for (auto _ : state) benchmark::DoNotOptimize(hl::synth::EncodeWavAdpcm(pcm).data());
+}
+BENCHMARK(EncodeSecondOfEffect)->Unit(benchmark::kMillisecond);
+
+void DecodeSecondOfEffect(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = hl::synth::EncodeWavAdpcm(SecondOfEffect());
+  for (auto _ : state) {
+    hl::synth::Pcm pcm;
+    std::string error;
+    benchmark::DoNotOptimize(hl::synth::DecodeWav(bytes, pcm, error));
+    benchmark::DoNotOptimize(pcm.samples.data());
+  }
+}
+BENCHMARK(DecodeSecondOfEffect)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/log/debug.h"
 #include "engine/synth/score.h"
+#include "engine/synth/wav.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
 
@@ -53,6 +54,26 @@ TEST_CASE("a folder's clips are named after their files, with their lengths") {
   CHECK(table.at("rclick-13693")->length() == doctest::Approx(0.12));
   CHECK(table.at("SE_Pig")->length() == doctest::Approx(0.5));
   CHECK(table.at("Click")->sampleRate() == 1000);
+  CHECK(log.entries().empty());
+}
+
+TEST_CASE("an IMA ADPCM file loads as a clip of its decoded samples") {
+  Assets assets;
+  hl::synth::Pcm pcm;
+  pcm.sampleRate = 1000;
+  for (int i = 0; i < 1500; ++i) pcm.samples.push_back(static_cast<std::int16_t>((i % 100) * 40 - 2000));
+  const std::vector<std::uint8_t> bytes = hl::synth::EncodeWavAdpcm(pcm);
+  WriteFile(assets.File("SE_Pig.wav"), bytes);
+  hl::synth::Pcm decoded;
+  std::string error;
+  REQUIRE(hl::synth::DecodeWav(bytes, decoded, error));
+  hl::LogCapture log;
+  const auto clips = hl::AudioClips::LoadFolder("Audio/SE");
+  REQUIRE(clips.size() == 1);
+  CHECK(clips[0]->name() == "SE_Pig");
+  CHECK(clips[0]->length() == doctest::Approx(1.5));
+  CHECK(clips[0]->sampleRate() == 1000);
+  CHECK(clips[0]->samples() == decoded.samples);
   CHECK(log.entries().empty());
 }
 

@@ -54,7 +54,7 @@ bool WriteEffects(const fs::path& folder) {
         return false;
       }
       const hl::synth::Pcm pcm = effect.make();
-      const std::vector<std::uint8_t> wav = hl::synth::EncodeWav(pcm);
+      const std::vector<std::uint8_t> wav = hl::synth::EncodeWavAdpcm(pcm);
       if (!WriteFile(folder / (effect.name + ".wav"), std::string(wav.begin(), wav.end()))) {
         std::fprintf(stderr, "audio: cannot write %s.wav\n", effect.name.c_str());
         return false;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -54,6 +56,22 @@ TEST_CASE("every effect is 16-bit mono at the game's rate, audible and short") {
   }
   // Effects are mostly short; a fanfare or a big blast may run longer.
   CHECK(overLong <= 4);
+}
+
+TEST_CASE("every effect ships as 4-bit IMA ADPCM, about a quarter of 16-bit PCM") {
+  for (const PlayedClip& clip : Effects()) {
+    CAPTURE(clip.name);
+    std::ifstream in(AssetPath("Audio/SE/" + clip.name + ".wav"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    REQUIRE(bytes.size() > 40);
+    // The format chunk opens the file: its tag, then at 34 the bits a sample.
+    CHECK(bytes.compare(12, 4, "fmt ") == 0);
+    CHECK(static_cast<unsigned char>(bytes[20]) == 0x11);
+    CHECK(static_cast<unsigned char>(bytes[21]) == 0);
+    CHECK(static_cast<unsigned char>(bytes[34]) == 4);
+    const std::size_t samples = Clip(clip).samples.size();
+    CHECK(bytes.size() < samples * 2 * 26 / 100 + 64);
+  }
 }
 
 TEST_CASE("no effect clips") {
