@@ -4,13 +4,12 @@
 #include "engine/log/debug.h"
 #include "tests/engine/content_support.h"
 
+using content_test::Near;
 using content_test::Peer;
 using content_test::Probe;
 using content_test::Unlisted;
 
 namespace {
-
-bool Near(hl::Vec3 a, hl::Vec3 b) { return glm::length(a - b) < 1e-4f; }
 
 // An enemy with a model child, aimed at a target outside itself.
 struct Enemy {

@@ -9,15 +9,10 @@
 #include "tests/engine/content_support.h"
 
 using content_test::ComponentAt;
+using content_test::Near;
 using content_test::Peer;
 using content_test::Probe;
 using content_test::ScratchContent;
-
-namespace {
-
-bool Near(hl::Vec3 a, hl::Vec3 b) { return glm::length(a - b) < 1e-4f; }
-
-}  // namespace
 
 TEST_CASE("a scene file makes its objects with names, tags, layers, activity, placement and children") {
   ScratchContent content;

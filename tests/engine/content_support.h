@@ -16,6 +16,8 @@
 
 namespace content_test {
 
+inline bool Near(hl::Vec3 a, hl::Vec3 b) { return glm::length(a - b) < 1e-4f; }
+
 struct Peer : hl::Component {
   int value = 0;
   void Fields(hl::FieldVisitor& f) override {

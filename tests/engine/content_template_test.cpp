@@ -10,13 +10,12 @@
 #include "tests/engine/content_support.h"
 
 using content_test::ComponentAt;
+using content_test::Near;
 using content_test::Peer;
 using content_test::Probe;
 using content_test::ScratchContent;
 
 namespace {
-
-bool Near(hl::Vec3 a, hl::Vec3 b) { return glm::length(a - b) < 1e-4f; }
 
 // A coin-like template: a root with a probe aimed at its own child, which carries a peer.
 constexpr const char* kCoin = R"json({

@@ -2,6 +2,7 @@
 
 #include <doctest/doctest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -30,6 +31,22 @@ const std::vector<PlayedClip>& PlayedClips() {
     return list;
   }();
   return clips;
+}
+
+std::vector<PlayedClip> PlayedClipsOf(bool music) {
+  std::vector<PlayedClip> chosen;
+  for (const PlayedClip& clip : PlayedClips()) {
+    if (clip.music == music) chosen.push_back(clip);
+  }
+  return chosen;
+}
+
+std::set<std::string> FileNamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(AssetPath(folder))) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
 std::string AssetPath(const std::string& relative) { return std::string(HL_ASSETS_DIR) + "/" + relative; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct PlayedClip {
 
 // Every clip the game plays, as its audio managers ask for them by name.
 const std::vector<PlayedClip>& PlayedClips();
+// The played music tracks (true) or sound effects (false).
+std::vector<PlayedClip> PlayedClipsOf(bool music);
+// The names of the files in an assets folder such as "Audio/SE".
+std::set<std::string> FileNamesIn(const std::string& folder);
 
 std::string AssetPath(const std::string& relative);
 

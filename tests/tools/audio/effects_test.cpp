@@ -1,7 +1,6 @@
 #include <doctest/doctest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,30 +16,18 @@ namespace {
 
 constexpr double kRate = hl::synth::kSampleRate;
 
-std::vector<PlayedClip> Effects() {
-  std::vector<PlayedClip> effects;
-  for (const PlayedClip& clip : PlayedClips()) {
-    if (!clip.music) effects.push_back(clip);
-  }
-  return effects;
-}
-
 }  // namespace
 
 TEST_CASE("the effects folder holds exactly the effects the game plays, as WAVE files") {
   std::set<std::string> expected;
-  for (const PlayedClip& clip : Effects()) expected.insert(clip.name + ".wav");
+  for (const PlayedClip& clip : PlayedClipsOf(false)) expected.insert(clip.name + ".wav");
   CHECK(expected.size() == 29);
-  std::set<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(AssetPath("Audio/SE"))) {
-    found.insert(entry.path().filename().string());
-  }
-  CHECK(found == expected);
+  CHECK(FileNamesIn("Audio/SE") == expected);
 }
 
 TEST_CASE("every effect is 16-bit mono at the game's rate, audible and short") {
   int overLong = 0;
-  for (const PlayedClip& clip : Effects()) {
+  for (const PlayedClip& clip : PlayedClipsOf(false)) {
     CAPTURE(clip.name);
     const hl::synth::Pcm& pcm = Clip(clip);
     REQUIRE(!pcm.samples.empty());
@@ -59,7 +46,7 @@ TEST_CASE("every effect is 16-bit mono at the game's rate, audible and short") {
 }
 
 TEST_CASE("every effect ships as 4-bit IMA ADPCM, about a quarter of 16-bit PCM") {
-  for (const PlayedClip& clip : Effects()) {
+  for (const PlayedClip& clip : PlayedClipsOf(false)) {
     CAPTURE(clip.name);
     std::ifstream in(AssetPath("Audio/SE/" + clip.name + ".wav"), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -75,7 +62,7 @@ TEST_CASE("every effect ships as 4-bit IMA ADPCM, about a quarter of 16-bit PCM"
 }
 
 TEST_CASE("no effect clips") {
-  for (const PlayedClip& clip : Effects()) {
+  for (const PlayedClip& clip : PlayedClipsOf(false)) {
     CAPTURE(clip.name);
     const std::vector<float> x = Samples(Clip(clip));
     CHECK(Peak(x) < 0.98f);
@@ -83,7 +70,7 @@ TEST_CASE("no effect clips") {
 }
 
 TEST_CASE("one-shot effects start and end at rest, without a click") {
-  for (const PlayedClip& clip : Effects()) {
+  for (const PlayedClip& clip : PlayedClipsOf(false)) {
     if (clip.loops) continue;
     CAPTURE(clip.name);
     const std::vector<float> x = Samples(Clip(clip));

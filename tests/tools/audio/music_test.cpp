@@ -1,6 +1,5 @@
 #include <doctest/doctest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -13,31 +12,15 @@
 using namespace audio_assets;
 using namespace audio_measures;
 
-namespace {
-
-std::vector<PlayedClip> Tracks() {
-  std::vector<PlayedClip> tracks;
-  for (const PlayedClip& clip : PlayedClips()) {
-    if (clip.music) tracks.push_back(clip);
-  }
-  return tracks;
-}
-
-}  // namespace
-
 TEST_CASE("the music folder holds the six tracks as scores, and nothing else") {
   std::set<std::string> expected;
-  for (const PlayedClip& clip : Tracks()) expected.insert(clip.name + ".score");
+  for (const PlayedClip& clip : PlayedClipsOf(true)) expected.insert(clip.name + ".score");
   CHECK(expected.size() == 6);
-  std::set<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(AssetPath("Audio/BGM"))) {
-    found.insert(entry.path().filename().string());
-  }
-  CHECK(found == expected);
+  CHECK(FileNamesIn("Audio/BGM") == expected);
 }
 
 TEST_CASE("every track renders to 30 to 90 seconds of audible, unclipped mono") {
-  for (const PlayedClip& clip : Tracks()) {
+  for (const PlayedClip& clip : PlayedClipsOf(true)) {
     CAPTURE(clip.name);
     const hl::synth::Pcm& pcm = Clip(clip);
     REQUIRE(!pcm.samples.empty());
@@ -53,7 +36,7 @@ TEST_CASE("every track renders to 30 to 90 seconds of audible, unclipped mono") 
 }
 
 TEST_CASE("every track is music: tonal notes that move, on a steady beat") {
-  for (const PlayedClip& clip : Tracks()) {
+  for (const PlayedClip& clip : PlayedClipsOf(true)) {
     CAPTURE(clip.name);
     const std::vector<float> x = Samples(Clip(clip));
     REQUIRE(!x.empty());
@@ -68,7 +51,7 @@ TEST_CASE("every track is music: tonal notes that move, on a steady beat") {
 }
 
 TEST_CASE("the length the player reads from a score is the length it renders to") {
-  for (const PlayedClip& clip : Tracks()) {
+  for (const PlayedClip& clip : PlayedClipsOf(true)) {
     CAPTURE(clip.name);
     std::string text;
     std::ifstream in(AssetPath("Audio/BGM/" + clip.name + ".score"), std::ios::binary);
