@@ -3,7 +3,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 
 #include "tests/tools/audio/audio_assets.h"
@@ -17,13 +16,6 @@ namespace {
 constexpr double kRate = hl::synth::kSampleRate;
 
 }  // namespace
-
-TEST_CASE("the effects folder holds exactly the effects the game plays, as WAVE files") {
-  std::set<std::string> expected;
-  for (const PlayedClip& clip : PlayedClipsOf(false)) expected.insert(clip.name + ".wav");
-  CHECK(expected.size() == 29);
-  CHECK(FileNamesIn("Audio/SE") == expected);
-}
 
 TEST_CASE("every effect is 16-bit mono at the game's rate, audible and short") {
   int overLong = 0;

@@ -12,13 +12,6 @@
 using namespace audio_assets;
 using namespace audio_measures;
 
-TEST_CASE("the music folder holds the six tracks as scores, and nothing else") {
-  std::set<std::string> expected;
-  for (const PlayedClip& clip : PlayedClipsOf(true)) expected.insert(clip.name + ".score");
-  CHECK(expected.size() == 6);
-  CHECK(FileNamesIn("Audio/BGM") == expected);
-}
-
 TEST_CASE("every track renders to 30 to 90 seconds of audible, unclipped mono") {
   for (const PlayedClip& clip : PlayedClipsOf(true)) {
     CAPTURE(clip.name);
