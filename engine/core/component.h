@@ -59,7 +59,6 @@ class Component : public Object {
   friend class Scene;
 
   GameObject* owner_ = nullptr;
-  std::uint64_t order_ = 0;
   std::size_t slot_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

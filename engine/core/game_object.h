@@ -115,7 +115,6 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyPending_ = false;
-  std::uint64_t order_ = 0;
   std::size_t slot_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -36,15 +36,11 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   object.slot_ = objects_.size() - 1;
-  Register(object);
   if (parent) object.transform().SetParent(parent, false);
   return &object;
 }
 
-void Scene::Register(GameObject& object) { object.order_ = nextOrder_++; }
-
 void Scene::Register(Component& component) {
-  component.order_ = nextOrder_++;
   component.slot_ = components_.size();
   components_.push_back(&component);
 }

@@ -137,7 +137,6 @@ class Scene {
     bool cancelled = false;
   };
 
-  void Register(GameObject& object);
   void Register(Component& component);
   void AfterActivation(Component& component);
   void RunStarts();
@@ -165,7 +164,6 @@ class Scene {
   std::vector<Handle<Component>> componentDestroyQueue_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems_;
-  std::uint64_t nextOrder_ = 1;
   bool componentsDirty_ = false;
   bool objectsDirty_ = false;
   int loadingDepth_ = 0;
