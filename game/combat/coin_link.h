@@ -1,0 +1,14 @@
+#pragma once
+
+namespace game {
+
+// The behaviour on the "Prefabs/Coin3D" template: after `delay` seconds the coin flies to the
+// hero and pays into the wallet; `playSE` sounds the pick-up. The wallet's coin component
+// implements it; whoever drops coins finds it on each new copy.
+class CoinLink {
+ public:
+  virtual ~CoinLink() = default;
+  virtual void ShowAndCollectPlayer(float delay, bool playSE) = 0;
+};
+
+}  // namespace game
