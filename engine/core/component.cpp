@@ -19,6 +19,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_) {
     scene().AfterActivation(*this);
   } else if (enableCalled_) {
+    Scene::HookScope hooks(scene());
     enableCalled_ = false;
     OnDisable();
   }

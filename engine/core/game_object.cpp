@@ -20,6 +20,7 @@ void GameObject::RefreshActive() {
   const Transform* parent = transform_.parent();
   const bool nowActive = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (nowActive == activeInHierarchy_) return;
+  Scene::HookScope hooks(*scene_);
   activeInHierarchy_ = nowActive;
   // Snapshots: hooks may add components or children while we walk.
   std::vector<Component*> own;

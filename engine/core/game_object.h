@@ -115,6 +115,7 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyPending_ = false;
+  bool dying_ = false;  // its destroy hooks have begun
   std::size_t slot_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -1,6 +1,9 @@
 #include "engine/core/routine.h"
 
+#include <cmath>
+
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
 
 namespace hl {
 
@@ -55,14 +58,21 @@ void Suspend(Routine::CoHandle routine, RoutineWait::Kind kind, double until) {
   wait.frame = scene.frameCount();
   wait.ready = nullptr;
 }
+
+// A wait that is not a number would never end; an endless one ends only with its routine.
+double WaitLength(float seconds) {
+  if (!std::isnan(seconds)) return seconds;
+  Debug::LogWarning("A wait of no number of seconds ends on the next frame");
+  return 0.0;
+}
 }  // namespace
 
 void WaitForSeconds::await_suspend(Routine::CoHandle routine) const noexcept {
-  Suspend(routine, RoutineWait::Kind::GameTime, Scene::Current().time() + seconds);
+  Suspend(routine, RoutineWait::Kind::GameTime, Scene::Current().time() + WaitLength(seconds));
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::CoHandle routine) const noexcept {
-  Suspend(routine, RoutineWait::Kind::RealTime, Scene::Current().realtimeSinceStartup() + seconds);
+  Suspend(routine, RoutineWait::Kind::RealTime, Scene::Current().realtimeSinceStartup() + WaitLength(seconds));
 }
 
 void NextFrame::await_suspend(Routine::CoHandle routine) const noexcept {

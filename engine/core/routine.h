@@ -70,6 +70,8 @@ struct Routine::ChildAwaiter {
 
 inline Routine::ChildAwaiter Routine::operator co_await() && noexcept { return ChildAwaiter{std::move(*this)}; }
 
+// A wait of no number of seconds ends on the next frame, with a log line, as a negative one
+// does; an infinite one lasts until its routine is dropped.
 struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }

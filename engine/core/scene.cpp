@@ -1,36 +1,60 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/log/debug.h"
 
 namespace hl {
 namespace {
-Scene*& CurrentScene() {
-  static Scene* current = nullptr;
-  return current;
+// Live scenes, oldest first. Never freed, so that it outlives any scene.
+std::vector<Scene*>& LiveScenes() {
+  static auto* scenes = new std::vector<Scene*>();
+  return *scenes;
+}
+// The scene whose hooks are running, if any.
+Scene*& RunningScene() {
+  static Scene* running = nullptr;
+  return running;
 }
 // Scheduled times are sums of 1/60 steps; the tolerance keeps a 0.5 s wait at exactly 30 frames.
 constexpr double kTimeTolerance = 1e-7;
+// Rounds of destroy hooks that may add to what is being destroyed before additions stop waking.
+constexpr int kDestroyRounds = 8;
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : previous_(CurrentScene()), random_(seed) { CurrentScene() = this; }
-
-Scene::~Scene() {
-  // Tear down like a scene unload, with disable and destroy hooks, before the services go.
-  while (!objects_.empty()) {
-    for (std::size_t i = objects_.size(); i-- > 0;) {
-      if (i < objects_.size() && objects_[i]) DestroyNow(objects_[i]->transform().root()->gameObject());
-    }
-    CompactObjects();
-  }
-  routines_.clear();
-  systems_.clear();
-  if (CurrentScene() == this) CurrentScene() = previous_;
+Scene::HookScope::HookScope(Scene& scene) : scene_(scene), outer_(RunningScene()) {
+  ++scene_.hookDepth_;
+  RunningScene() = &scene_;
 }
 
-Scene& Scene::Current() { return *CurrentScene(); }
-Scene* Scene::TryCurrent() { return CurrentScene(); }
+Scene::HookScope::~HookScope() {
+  --scene_.hookDepth_;
+  RunningScene() = outer_;
+}
+
+Scene::Scene(std::uint64_t seed) : random_(seed) { LiveScenes().push_back(this); }
+
+Scene::~Scene() {
+  {
+    // Tear down like a scene unload, with disable and destroy hooks, before the services go.
+    HookScope hooks(*this);
+    Unload(false);
+    routines_.clear();
+    systems_.clear();
+  }
+  std::vector<Scene*>& live = LiveScenes();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+Scene& Scene::Current() { return *TryCurrent(); }
+
+Scene* Scene::TryCurrent() {
+  if (Scene* running = RunningScene()) return running;
+  const std::vector<Scene*>& live = LiveScenes();
+  return live.empty() ? nullptr : live.back();
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -51,6 +75,7 @@ void Scene::AfterActivation(Component& c) {
     return;
   }
   if (c.destroyed_) return;
+  HookScope hooks(*this);
   if (!c.awoken_) {
     c.awoken_ = true;
     c.Awake();
@@ -63,6 +88,7 @@ void Scene::AfterActivation(Component& c) {
 
 void Scene::EndLoading() {
   if (loadingDepth_ == 0 || --loadingDepth_ > 0) return;
+  HookScope hooks(*this);
   std::vector<Handle<Component>> pending;
   pending.swap(deferredActivations_);
   for (const Handle<Component>& handle : pending) {
@@ -101,21 +127,36 @@ GameObject* Scene::Find(std::string_view path) const {
 
 double Scene::realtimeSinceStartup() const { return realClock_ ? realClock_() : unscaledTime_; }
 
-void Scene::Step() {
-  ++frameCount_;
-  deltaTime_ = static_cast<float>(kFixedStep) * timeScale_;
-  time_ += static_cast<double>(deltaTime_);
-  unscaledTime_ = static_cast<double>(frameCount_) * kFixedStep;
+void Scene::SetTimeScale(float scale) {
+  // Game time is a sum of scaled steps: one step that is not a number spoils it for good.
+  if (!std::isfinite(scale) || scale < 0.f) {
+    char text[96];
+    std::snprintf(text, sizeof text, "A time scale of %g is refused; it stays %g", static_cast<double>(scale),
+                  static_cast<double>(timeScale_));
+    Debug::LogWarning(text);
+    return;
+  }
+  timeScale_ = scale;
+}
 
-  ForEachSystem([](SceneSystem& s) { s.FrameBegin(); });
-  RunStarts();
-  ForEachSystem([](SceneSystem& s) { s.BeforeUpdate(); });
-  RunUpdates(false);
-  RunRoutines();
-  ForEachSystem([](SceneSystem& s) { s.AfterUpdate(); });
-  RunUpdates(true);
-  ForEachSystem([](SceneSystem& s) { s.FrameEnd(); });
-  FlushDestroyed();
+void Scene::Step() {
+  {
+    HookScope hooks(*this);
+    ++frameCount_;
+    deltaTime_ = static_cast<float>(kFixedStep) * timeScale_;
+    time_ += static_cast<double>(deltaTime_);
+    unscaledTime_ = static_cast<double>(frameCount_) * kFixedStep;
+
+    ForEachSystem([](SceneSystem& s) { s.FrameBegin(); });
+    RunStarts();
+    ForEachSystem([](SceneSystem& s) { s.BeforeUpdate(); });
+    RunUpdates(false);
+    RunRoutines();
+    ForEachSystem([](SceneSystem& s) { s.AfterUpdate(); });
+    RunUpdates(true);
+    ForEachSystem([](SceneSystem& s) { s.FrameEnd(); });
+    FlushDestroyed();
+  }
   ProcessSceneLoad();
 }
 
@@ -143,6 +184,7 @@ void Scene::RunUpdates(bool late) {
 }
 
 void Scene::Pause(bool paused) {
+  HookScope hooks(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
@@ -151,6 +193,7 @@ void Scene::Pause(bool paused) {
 }
 
 void Scene::Quit() {
+  HookScope hooks(*this);
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
@@ -169,6 +212,7 @@ void Scene::StartRoutine(Component& owner, Routine routine) {
   }
   routines_.push_back(std::make_unique<RoutineEntry>(RoutineEntry{std::move(routine), &owner, false}));
   // Run to the first wait at once, as a call would.
+  HookScope hooks(*this);
   RoutineEntry* entry = routines_.back().get();
   entry->routine.Resume(entry->cancelled);
 }
@@ -254,6 +298,7 @@ void Scene::CompactObjects() {
 }
 
 void Scene::DestroyNow(Component& c) {
+  HookScope hooks(*this);
   c.destroyed_ = true;
   StopAllRoutines(c);
   if (c.enableCalled_) {
@@ -271,42 +316,102 @@ void Scene::DestroyNow(Component& c) {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-  // Disable hooks first for the whole subtree, then destroy hooks, then delete.
-  std::vector<GameObject*> subtree{&object};
-  for (std::size_t i = 0; i < subtree.size(); ++i) {
-    for (Transform* child : subtree[i]->transform().children()) subtree.push_back(&child->gameObject());
-  }
-  for (GameObject* o : subtree) {
-    for (const auto& c : o->components_) {
-      StopAllRoutines(*c);
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
+  if (object.dying_) return;
+  HookScope hooks(*this);
+  // Everything below the object now goes, wherever the hooks move it, and so does whatever the
+  // hooks add below it; each pass runs the hooks still owed, disable hooks first.
+  std::vector<GameObject*> doomed;
+  auto doom = [&doomed](GameObject& o) {
+    if (o.dying_) return;
+    o.dying_ = true;
+    doomed.push_back(&o);
+  };
+  auto disable = [this](Component& c) {
+    StopAllRoutines(c);
+    if (c.enableCalled_) {
+      c.enableCalled_ = false;
+      c.OnDisable();
+    }
+  };
+  doom(object);
+  bool quiet = false;
+  for (int pass = 0;; ++pass) {
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+      for (Transform* child : doomed[i]->transform().children()) doom(child->gameObject());
+    }
+    const bool owed = std::any_of(doomed.begin(), doomed.end(), [](const GameObject* o) {
+      return std::any_of(o->components_.begin(), o->components_.end(), [](const auto& c) { return !c->destroyed_; });
+    });
+    if (!owed) break;
+    if (pass == kDestroyRounds && !quiet) {
+      Debug::LogError("The destroy hooks of " + object.name() + " keep adding to it; what they add now never wakes");
+      BeginLoading();
+      quiet = true;
+    }
+    // Hooks may add components and children: they are left to the next pass.
+    std::vector<std::size_t> counts;
+    counts.reserve(doomed.size());
+    for (const GameObject* o : doomed) counts.push_back(o->components_.size());
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      for (std::size_t k = 0; k < counts[i]; ++k) disable(*doomed[i]->components_[k]);
+    }
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      for (std::size_t k = 0; k < counts[i]; ++k) {
+        Component& c = *doomed[i]->components_[k];
+        if (c.destroyed_) continue;
+        disable(c);  // enabled again by a hook since the disable pass
+        c.destroyed_ = true;
+        if (c.awoken_) c.OnDestroy();
+        ForEachSystem([&](SceneSystem& s) { s.OnComponentDestroyed(c); });
       }
     }
   }
-  for (GameObject* o : subtree) {
-    for (const auto& c : o->components_) {
-      if (c->destroyed_) continue;
-      c->destroyed_ = true;
-      if (c->awoken_) c->OnDestroy();
-      ForEachSystem([&](SceneSystem& s) { s.OnComponentDestroyed(*c); });
+  for (GameObject* o : doomed) ForEachSystem([&](SceneSystem& s) { s.OnObjectDestroyed(*o); });
+  // Every child of a doomed object is doomed too: cut the links, then delete.
+  for (GameObject* o : doomed) {
+    Transform& t = o->transform();
+    if (t.parent_ && !t.parent_->gameObject().dying_) {
+      t.DetachFromParent();
+    } else {
+      t.parent_ = nullptr;
     }
-    ForEachSystem([&](SceneSystem& s) { s.OnObjectDestroyed(*o); });
+    t.children_.clear();
   }
-  DeleteObject(object);
-}
-
-void Scene::DeleteObject(GameObject& object) {
-  const std::vector<Transform*> children = object.transform().children();
-  for (Transform* child : children) DeleteObject(child->gameObject());
-  object.transform().DetachFromParent();
-  for (const auto& c : object.components_) {
-    if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+  for (GameObject* o : doomed) {
+    for (const auto& c : o->components_) {
+      if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) components_[c->slot_] = nullptr;
+    }
+    if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
   }
   componentsDirty_ = true;
   objectsDirty_ = true;
-  if (object.slot_ < objects_.size() && objects_[object.slot_].get() == &object) objects_[object.slot_].reset();
+  if (quiet) EndLoading();
+}
+
+void Scene::Unload(bool keepPersistent) {
+  // The hooks of what goes may create objects; they go in the next round unless kept on purpose.
+  bool quiet = false;
+  for (int round = 0;; ++round) {
+    std::vector<Handle<GameObject>> roots;
+    for (const auto& o : objects_) {
+      if (o && !o->transform().parent() && !(keepPersistent && o->persistent_)) roots.push_back(o.get());
+    }
+    if (roots.empty()) break;
+    if (round == kDestroyRounds && !quiet) {
+      Debug::LogError("The destroy hooks of an unloading scene keep creating objects; what they create now never wakes");
+      BeginLoading();
+      quiet = true;
+    }
+    if (keepPersistent) {
+      for (const Handle<GameObject>& root : roots) Destroy(root.get());
+    } else {
+      for (std::size_t i = roots.size(); i-- > 0;) {
+        if (GameObject* root = roots[i].get()) DestroyNow(*root);
+      }
+    }
+    FlushDestroyed();
+  }
+  if (quiet) EndLoading();
 }
 
 // ---- scene loading ----
@@ -327,7 +432,10 @@ void Scene::LoadScene(std::string name, bool additive) {
 void Scene::ProcessSceneLoad() {
   if (!scenePending_) return;
   scenePending_ = false;
-  LoadSceneNow(pendingScene_, pendingAdditive_);
+  // A copy: the load's own hooks may ask for the next one.
+  const std::string name = std::move(pendingScene_);
+  const bool additive = pendingAdditive_;
+  LoadNow(name, additive);
 }
 
 bool Scene::LoadSceneNow(const std::string& name, bool additive) {
@@ -335,11 +443,21 @@ bool Scene::LoadSceneNow(const std::string& name, bool additive) {
     Debug::LogError("No scene loader is set; cannot load the scene " + name);
     return false;
   }
+  if (hookDepth_ > 0) {
+    LoadScene(name, additive);
+    return true;
+  }
+  return LoadNow(name, additive);
+}
+
+bool Scene::LoadNow(const std::string& name, bool additive) {
+  if (!loader_) {
+    Debug::LogError("No scene loader is set; cannot load the scene " + name);
+    return false;
+  }
+  HookScope hooks(*this);
   if (!additive) {
-    for (const auto& object : objects_) {
-      if (object && !object->transform().parent() && !object->persistent_) Destroy(object.get());
-    }
-    FlushDestroyed();
+    Unload(true);
     activeSceneName_ = name;
   }
   if (!loader_(*this, name)) {

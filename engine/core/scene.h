@@ -18,8 +18,9 @@
 namespace hl {
 
 // The live world: owns every object, runs the fixed 60 Hz frame loop, keeps time,
-// the timed routines, the random source and the services. The scene constructed last is
-// the current one, which the static facades (Time, Random, Input, ...) use.
+// the timed routines, the random source and the services. The static facades (Time, Random,
+// Input, ...) use the current scene: the one whose frame, hooks or teardown are running, and
+// otherwise the newest live one. Scenes may end in any order.
 class Scene {
  public:
   static constexpr double kFixedStep = 1.0 / 60.0;
@@ -34,7 +35,11 @@ class Scene {
 
   // Objects.
   GameObject* CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
-  // Takes effect at the end of the frame; children go with their parent.
+  // Takes effect at the end of the frame; children go with their parent. Everything below the
+  // object when its destruction starts goes with it, also a child that a destroy hook detaches
+  // or moves elsewhere, and so do components and children that the hooks add: they wake as
+  // usual, then get their disable and destroy hooks with the rest. Destroy hooks that keep
+  // adding more are cut off after a few rounds (with a log line): later additions never wake.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
   // Keeps a root object (and its children) alive across scene loads.
@@ -79,7 +84,8 @@ class Scene {
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return static_cast<float>(kFixedStep); }
   float timeScale() const { return timeScale_; }
-  void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+  // A scale that is not a finite number of zero or more is refused with a log line.
+  void SetTimeScale(float scale);
   std::uint64_t frameCount() const { return frameCount_; }
   double time() const { return time_; }
   double unscaledTime() const { return unscaledTime_; }
@@ -102,9 +108,13 @@ class Scene {
   void SetSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
   void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
   int BuildIndexOf(std::string_view name) const;
-  // Replaces (or adds to) the loaded scenes at the end of the frame.
+  // Replaces (or adds to) the loaded scenes at the end of the frame. A replacing load destroys
+  // every object not kept with DontDestroyOnLoad, also those that the destroy hooks create.
   void LoadScene(std::string name, bool additive = false);
-  // Loads at once; false (with a log line) when the loader cannot load it.
+  // Loads at once; false (with a log line) when the loader cannot load it. Called from inside
+  // a hook (an update, a routine, a callback of the frame loop or of a load) it acts as
+  // LoadScene instead: the load waits for the end of the frame, so nothing that is running is
+  // freed under it, and the call returns true; a load that then fails is logged.
   bool LoadSceneNow(const std::string& name, bool additive = false);
   const std::string& activeSceneName() const { return activeSceneName_; }
   int activeSceneIndex() const { return BuildIndexOf(activeSceneName_); }
@@ -146,16 +156,30 @@ class Scene {
   void FlushDestroyed();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
-  void DeleteObject(GameObject& object);
+  void Unload(bool keepPersistent);
   void CompactRoutines();
   void CompactObjects();
   void ProcessSceneLoad();
+  bool LoadNow(const std::string& name, bool additive);
+
+  // Marks the time this scene's hooks may run: a scene load asked for then waits for the frame
+  // end, and this scene is the current one for them, whichever scene is newest.
+  class HookScope {
+   public:
+    explicit HookScope(Scene& scene);
+    ~HookScope();
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+   private:
+    Scene& scene_;
+    Scene* outer_;
+  };
   template <class F>
   void ForEachSystem(F&& f) {
     for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
   }
 
-  Scene* previous_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where deleted until compacted
   // Each object and component knows its slot in these lists; deleted ones leave a null
@@ -167,6 +191,7 @@ class Scene {
   bool componentsDirty_ = false;
   bool objectsDirty_ = false;
   int loadingDepth_ = 0;
+  int hookDepth_ = 0;
   std::vector<Handle<Component>> deferredActivations_;
 
   float deltaTime_ = 0.f;

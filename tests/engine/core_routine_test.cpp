@@ -1,9 +1,12 @@
 #include <doctest/doctest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/log/debug.h"
 
 namespace {
 
@@ -13,6 +16,11 @@ struct Host : Component {};
 
 Routine WaitThenMark(float seconds, std::vector<std::uint64_t>& frames) {
   co_await WaitForSeconds{seconds};
+  frames.push_back(Time::frameCount());
+}
+
+Routine WaitRealThenMark(float seconds, std::vector<std::uint64_t>& frames) {
+  co_await WaitForSecondsRealtime{seconds};
   frames.push_back(Time::frameCount());
 }
 
@@ -130,4 +138,51 @@ TEST_CASE("a real-time wait runs while the game is frozen") {
   CHECK_FALSE(done);
   scene.Step();
   CHECK(done);
+}
+
+TEST_CASE("a time scale that is not a finite number of zero or more is refused with a log line") {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float bad : {std::nanf(""), inf, -inf, -1.f}) {
+    CAPTURE(bad);
+    Scene scene;
+    std::vector<std::uint64_t> frames;
+    scene.CreateGameObject()->AddComponent<Host>()->StartRoutine(WaitThenMark(0.25f, frames));
+    Time::SetTimeScale(0.5f);
+    LogCapture log;
+    Time::SetTimeScale(bad);
+    CHECK(Time::timeScale() == 0.5f);
+    CHECK(log.entries().size() == 1);
+    CHECK(log.Contains("time scale"));
+    scene.Step(60);
+    CHECK(Time::time() == doctest::Approx(0.5));
+    CHECK(frames == std::vector<std::uint64_t>{30});
+  }
+}
+
+TEST_CASE("a wait of no number ends on the next frame with a log line; negative ones end there too, endless ones never") {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float seconds;
+    bool realTime;
+    std::vector<std::uint64_t> frames;
+    std::size_t logLines;
+  };
+  const std::vector<Case> cases{{std::nanf(""), false, {1}, 1}, {std::nanf(""), true, {1}, 1}, {-1.f, false, {1}, 0},
+                                {-inf, true, {1}, 0},           {inf, false, {}, 0},            {inf, true, {}, 0}};
+  for (const Case& c : cases) {
+    CAPTURE(c.seconds);
+    CAPTURE(c.realTime);
+    Scene scene;
+    LogCapture log;
+    std::vector<std::uint64_t> frames;
+    Host* host = scene.CreateGameObject()->AddComponent<Host>();
+    host->StartRoutine(c.realTime ? WaitRealThenMark(c.seconds, frames) : WaitThenMark(c.seconds, frames));
+    scene.Step(600);
+    CHECK(frames == c.frames);
+    CHECK(log.entries().size() == c.logLines);
+    CHECK(scene.routineCount() == (c.frames.empty() ? 1u : 0u));
+    Destroy(&host->gameObject());
+    scene.Step();
+    CHECK(scene.routineCount() == 0);
+  }
 }
