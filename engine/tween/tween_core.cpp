@@ -1,13 +1,28 @@
 #include "engine/tween/tween_core.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
+
+#include "engine/log/debug.h"
 
 namespace hl {
 namespace {
 // Frame times are sums of float steps; this keeps a 0.3 s tween at exactly 18 frames.
 constexpr double kTimeTolerance = 1e-7;
+
+float Seconds(float seconds, const char* what) {
+  if (std::isnan(seconds)) {
+    Debug::LogWarning(std::string("A tween ") + what + " of no number of seconds counts as none");
+    return 0.f;
+  }
+  return seconds > 0.f ? seconds : 0.f;
+}
 }  // namespace
+
+TweenCore::TweenCore(float duration) : duration_(Seconds(duration, "duration")) {}
+
+void TweenCore::SetDelay(float seconds) { delay_ = Seconds(seconds, "delay"); }
 
 void TweenCore::SetLoops(int loops, LoopType type) {
   loops_ = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
@@ -63,6 +78,13 @@ void TweenCore::ApplyAt(double position) {
   }
   if (duration_ <= 0.f) {
     Apply(EaseValue(ease_, 1.f));
+    return;
+  }
+  if (std::isinf(duration_)) {
+    // The first loop never ends; only completing reaches the end of the last one.
+    const bool atEnd = finite() && position >= total();
+    const bool backAtStart = loopType_ == LoopType::Yoyo && loops_ % 2 == 0;
+    Apply(EaseValue(ease_, atEnd && !backAtStart ? 1.f : 0.f));
     return;
   }
   const double length = duration_;

@@ -19,14 +19,16 @@ enum class LoopType {
 // (Apply). Game code holds a TweenHandle instead; this is for the engine and for tween kinds.
 class TweenCore {
  public:
-  explicit TweenCore(float duration) : duration_(duration > 0.f ? duration : 0.f) {}
+  // A duration or delay of no number of seconds counts as none (with a log line); an infinite
+  // duration holds the start value until the tween is completed.
+  explicit TweenCore(float duration);
   virtual ~TweenCore() = default;
   TweenCore(const TweenCore&) = delete;
   TweenCore& operator=(const TweenCore&) = delete;
 
   // Settings; meant for before the first frame.
   void SetEase(Ease ease) { ease_ = ease; }
-  void SetDelay(float seconds) { delay_ = seconds > 0.f ? seconds : 0.f; }
+  void SetDelay(float seconds);
   void SetLoops(int loops, LoopType type);
   void SetUnscaled(bool unscaled) { unscaled_ = unscaled; }
   void SetSnapping(bool snapping) { snapping_ = snapping; }

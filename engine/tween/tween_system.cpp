@@ -21,12 +21,15 @@ TweenHandle TweenSystem::Add(std::shared_ptr<TweenCore> tween) {
 
 int TweenSystem::KillTweensOf(const Object& target, bool complete) {
   int killed = 0;
+  // Completion handlers may kill or add tweens while we walk.
+  ++busy_;
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     const std::shared_ptr<TweenCore> tween = tweens_[i];
     if (tween->killed() || !tween->TargetIs(target.id())) continue;
     tween->Kill(complete);
     ++killed;
   }
+  --busy_;
   Compact();
   return killed;
 }
@@ -40,7 +43,7 @@ void TweenSystem::AfterUpdate() {
   if (!scene_) return;
   const double scaled = scene_->deltaTime();
   const double unscaled = scene_->unscaledDeltaTime();
-  stepping_ = true;
+  ++busy_;
   // Tweens added by callbacks during the pass wait for the next frame, so that a tween
   // chained on another's completion does not take the same frame's time twice.
   const std::size_t count = tweens_.size();
@@ -53,7 +56,7 @@ void TweenSystem::AfterUpdate() {
     }
     tween->Advance(tween->unscaled() ? unscaled : scaled);
   }
-  stepping_ = false;
+  --busy_;
   Compact();
 }
 
@@ -68,7 +71,7 @@ void TweenSystem::Drop(ObjectId target) {
 }
 
 void TweenSystem::Compact() {
-  if (stepping_) return;
+  if (busy_ > 0) return;
   tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->killed(); }),
                 tweens_.end());
 }

@@ -39,7 +39,7 @@ class TweenSystem : public SceneSystem {
 
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<TweenCore>> tweens_;
-  bool stepping_ = false;
+  int busy_ = 0;  // passes over the list under way: it is compacted when the outermost ends
 };
 
 }  // namespace hl

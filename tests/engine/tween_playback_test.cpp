@@ -1,11 +1,14 @@
 #include <doctest/doctest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/log/debug.h"
 #include "engine/tween/tween.h"
 
 namespace {
@@ -353,4 +356,44 @@ TEST_CASE("a zero-length tween lands on its end value in its first frame") {
   scene.Step();
   CHECK(x == 5.f);
   CHECK_FALSE(tween.isActive());
+}
+
+TEST_CASE("a tween of no number of seconds takes none, with a log line; an endless one holds until completed") {
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float duration;
+    float delay;
+    float afterOneSecond;
+    std::size_t logLines;
+  };
+  for (const Case c : {Case{nan, 0.f, 1.f, 1}, Case{1.f, nan, 1.f, 1}, Case{inf, 0.f, 0.f, 0}, Case{1.f, inf, 0.f, 0}}) {
+    CAPTURE(c.duration);
+    CAPTURE(c.delay);
+    Scene scene;
+    LogCapture log;
+    Probe probe;
+    const TweenHandle tween = probe.Start(c.duration).SetDelay(c.delay);
+    scene.Step(60);
+    CHECK(probe.x == c.afterOneSecond);
+    CHECK(log.entries().size() == c.logLines);
+    tween.Complete();
+    CHECK(probe.x == 1.f);
+    CHECK(probe.calls.back() == "complete");
+  }
+}
+
+TEST_CASE("a completion handler that kills other tweens does not spare any of those being killed") {
+  Scene scene;
+  GameObject* a = scene.CreateGameObject("A");
+  GameObject* b = scene.CreateGameObject("B");
+  const TweenHandle other = Tween::Move(b->transform(), {1.f, 0.f, 0.f}, 1.f);
+  const TweenHandle first = Tween::Move(a->transform(), {1.f, 0.f, 0.f}, 1.f).OnComplete([b] { Tween::Kill(b->transform()); });
+  const TweenHandle second = Tween::Scale(a->transform(), 2.f, 1.f);
+  scene.Step(10);
+  CHECK(Tween::Kill(a->transform(), true) == 2);
+  CHECK_FALSE(other.isActive());
+  CHECK_FALSE(first.isActive());
+  CHECK_FALSE(second.isActive());
+  CHECK(a->transform().localScale() == Vec3{2.f});
 }
