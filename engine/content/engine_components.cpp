@@ -1,5 +1,6 @@
 #include "engine/content/engine_components.h"
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/component_registry.h"
@@ -8,6 +9,9 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 
 namespace hl {
 
@@ -19,6 +23,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<CapsuleCollider>();
   registry.Register<CharacterController>();
   registry.Register<Rigidbody>();
+  registry.Register<Camera>();
+  registry.Register<MeshRenderer>();
+  registry.Register<SpriteRenderer>();
+  registry.Register<ParticleSystem>();
+  registry.Register<Animator>();
 }
 
 }  // namespace hl
