@@ -1,10 +1,12 @@
 #include "engine/physics/box_collider.h"
 
 #include "engine/core/transform.h"
+#include "engine/physics/finite.h"
 
 namespace hl {
 
 void BoxCollider::SetSize(Vec3 size) {
+  if (Refused(IsFinite(size), "size")) return;
   size_ = size;
   ShapeChanged();
 }
@@ -18,6 +20,7 @@ WorldShape BoxCollider::ComputeWorldShape() const {
 void BoxCollider::Fields(FieldVisitor& fields) {
   Collider::Fields(fields);
   fields.Field("size", size_);
+  KeepFinite(size_, Vec3(1.f), "size");
   ShapeChanged();
 }
 

@@ -4,15 +4,18 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/physics/finite.h"
 
 namespace hl {
 
 void CapsuleCollider::SetRadius(float radius) {
+  if (Refused(IsFinite(radius), "radius")) return;
   radius_ = radius;
   ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
+  if (Refused(IsFinite(height), "height")) return;
   height_ = height;
   ShapeChanged();
 }
@@ -38,6 +41,8 @@ void CapsuleCollider::Fields(FieldVisitor& fields) {
   fields.Field("radius", radius_);
   fields.Field("height", height_);
   fields.Field("direction", direction_);
+  KeepFinite(radius_, 0.5f, "radius");
+  KeepFinite(height_, 2.f, "height");
   direction_ = std::clamp(direction_, 0, 2);
   ShapeChanged();
 }

@@ -21,21 +21,24 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
 // The capsule stays upright whatever the object's rotation; it scales with the object.
 class CharacterController final : public Collider {
  public:
-  // Moves by `motion` in world units, in steps short enough not to skip a wall, and returns the
+  // Moves by `motion` in world units, in steps short enough not to skip a wall (a move too long
+  // for that sweeps each step and stops at the first wall, sliding on along it), and returns the
   // sides touched on the way. A disabled controller, or one on an inactive object, stays where it
-  // is: Move returns None and leaves isGrounded and collisionFlags as they were.
+  // is: Move returns None and leaves isGrounded and collisionFlags as they were. So does a motion
+  // that is not finite, or one that would leave the range of float numbers, with a log line.
   CollisionFlags Move(Vec3 motion);
   // Whether the last Move ended standing on something: touching below, or a solid surface no
   // further than skinWidth beneath the capsule.
   bool isGrounded() const { return grounded_; }
   CollisionFlags collisionFlags() const { return flags_; }
 
+  // Sizes that are not finite are refused with a log line.
   float radius() const { return radius_; }
   void SetRadius(float radius);
   float height() const { return height_; }
   void SetHeight(float height);
   float skinWidth() const { return skinWidth_; }
-  void SetSkinWidth(float width) { skinWidth_ = width < 0.f ? 0.f : width; }
+  void SetSkinWidth(float width);
 
   WorldShape ComputeWorldShape() const override;
   bool isController() const override { return true; }

@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -21,6 +23,7 @@ void Collider::SetIsTrigger(bool trigger) {
 }
 
 void Collider::SetCenter(Vec3 center) {
+  if (Refused(IsFinite(center), "center")) return;
   center_ = center;
   ShapeChanged();
 }
@@ -35,12 +38,34 @@ void Collider::Fields(FieldVisitor& fields) {
   Component::Fields(fields);
   fields.Field("isTrigger", isTrigger_);
   fields.Field("center", center_);
+  KeepFinite(center_, Vec3(0.f), "center");
 }
 
 void Collider::OnEnable() { scene().System<PhysicsWorld>().Add(*this); }
 
 void Collider::OnDisable() {
   if (world_) world_->Remove(*this);
+}
+
+bool Collider::Refused(bool finite, const char* what) const {
+  if (finite) return false;
+  Debug::LogWarning("Collider on \"" + gameObject().name() + "\": " + what +
+                    " is not a finite number; it keeps its value");
+  return true;
+}
+
+void Collider::KeepFinite(float& value, float fallback, const char* what) const {
+  if (IsFinite(value)) return;
+  Debug::LogWarning("Collider on \"" + gameObject().name() + "\": scene value " + what +
+                    " is not a finite number; it takes its default");
+  value = fallback;
+}
+
+void Collider::KeepFinite(Vec3& value, Vec3 fallback, const char* what) const {
+  if (IsFinite(value)) return;
+  Debug::LogWarning("Collider on \"" + gameObject().name() + "\": scene value " + what +
+                    " is not a finite number; it takes its default");
+  value = fallback;
 }
 
 void Collider::ShapeChanged() {

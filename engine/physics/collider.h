@@ -24,6 +24,7 @@ class Collider : public Component {
   bool isTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger);
   Vec3 center() const { return center_; }
+  // A centre that is not finite is refused with a log line, as are such sizes in every shape.
   void SetCenter(Vec3 center);
 
   const std::string& tag() const;
@@ -46,6 +47,11 @@ class Collider : public Component {
   // Every change of a shape's size goes through here so the world re-files the collider;
   // field lists call it after writing, since they write the values directly.
   void ShapeChanged();
+  // Setters refuse sizes that are not finite: this logs it and says whether to refuse.
+  bool Refused(bool finite, const char* what) const;
+  // Scene files may hold numbers beyond float range; field lists put back the default then.
+  void KeepFinite(float& value, float fallback, const char* what) const;
+  void KeepFinite(Vec3& value, Vec3 fallback, const char* what) const;
 
   Vec3 center_{0.f};
 

@@ -21,7 +21,10 @@ struct Ray {
 // Layer masks select objects by their layer (bit 1 << layer).
 // Orders: OverlapSphere lists colliders in the order they were created. RaycastAll lists hits
 // nearest first, equal distances in collider creation order; Raycast and Linecast report the
-// first of that list. A ray that starts inside a collider does not hit that collider.
+// first of that list. A ray that starts inside a collider does not hit that collider, and a
+// ball or capsule of no radius has no surface for a ray to meet. A query given a centre, origin,
+// direction or radius that is not a finite number, or a negative radius or length, finds nothing
+// and says so in the log; a ray of zero direction finds nothing quietly.
 class Physics {
  public:
   static constexpr int kAllLayers = -1;

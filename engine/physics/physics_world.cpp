@@ -6,7 +6,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/log/debug.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_contact.h"
 #include "engine/physics/shape_raycast.h"
@@ -100,8 +102,20 @@ void PhysicsWorld::File(std::uint32_t slot) {
     entry.bodyEpoch = bodyEpoch_;
   }
   entry.dirty = false;
-  ListTrigger(slot, entry.collider->isTrigger());
-  grid_.Set(slot, entry.bounds.Expanded(kGridMargin));
+  const bool broken = !entry.shape.finite();
+  if (broken != entry.broken) {
+    entry.broken = broken;
+    if (broken) {
+      Debug::LogWarning("Collider on \"" + entry.collider->gameObject().name() +
+                        "\" has a place or size that is not a finite number; physics leaves it out until it has one");
+    }
+  }
+  ListTrigger(slot, entry.collider->isTrigger() && !broken);
+  if (broken) {
+    grid_.Remove(slot);
+  } else {
+    grid_.Set(slot, entry.bounds.Expanded(kGridMargin));
+  }
   // The whole chain reports: moving a parent moves this collider.
   for (Transform* t = &transform; t; t = t->parent()) t->SetJournal(&journal_);
 }
@@ -171,9 +185,21 @@ bool PhysicsWorld::Accepts(const Entry& entry, int layerMask, QueryTriggers trig
   return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) & (1u << layer)) != 0;
 }
 
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  if (!IsFinite(gravity)) {
+    Debug::LogWarning("Physics gravity that is not a finite number was refused; it stays as it was");
+    return;
+  }
+  gravity_ = gravity;
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers) {
+  if (!IsFinite(center) || !IsFinite(radius) || radius < 0.f) {
+    Debug::LogWarning("OverlapSphere needs a finite centre and a finite radius of 0 or more; it found nothing");
+    return {};
+  }
   Sync();
-  const WorldShape probe = WorldShape::Sphere(center, std::fabs(radius));
+  const WorldShape probe = WorldShape::Sphere(center, radius);
   const Aabb box = probe.bounds();
   const std::uint32_t visit = NextVisit();
   std::vector<const Entry*> found;
@@ -194,9 +220,13 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, in
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                                  QueryTriggers triggers) {
   std::vector<RaycastHit> hits;
-  const float length = glm::length(direction);
-  if (!(length > 1e-12f) || !(maxDistance >= 0.f)) return hits;
-  const Vec3 unit = direction / length;
+  if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.f)) {
+    Debug::LogWarning("A ray needs a finite origin and direction and a length of 0 or more; it found nothing");
+    return hits;
+  }
+  // A ray without a direction meets nothing.
+  const Vec3 unit = SafeNormalize(direction, Vec3(0.f));
+  if (unit == Vec3(0.f)) return hits;
   Sync();
   const std::uint32_t visit = NextVisit();
   std::vector<std::pair<std::uint64_t, RaycastHit>> found;
@@ -219,6 +249,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 }
 
 std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies) {
+  if (!shape.finite()) return {};
   const Aabb box = shape.bounds();
   const std::uint32_t visit = NextVisit();
   std::vector<std::pair<std::uint64_t, Contact>> found;
@@ -238,6 +269,29 @@ std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Trans
   contacts.reserve(found.size());
   for (const auto& [order, contact] : found) contacts.push_back(contact);
   return contacts;
+}
+
+std::optional<SweepContact> PhysicsWorld::Sweep(const WorldShape& shape, const Transform& owner, Vec3 direction,
+                                                float distance) {
+  std::optional<SweepContact> first;
+  if (!shape.finite() || !IsFinite(direction) || !(distance > 0.f)) return first;
+  const std::uint32_t visit = NextVisit();
+  std::uint64_t firstOrder = 0;
+  grid_.VisitSweep(shape.bounds(), direction, distance, [&](std::uint32_t slot) {
+    Entry& entry = entries_[slot];
+    if (entry.visit == visit) return;
+    entry.visit = visit;
+    if (entry.collider->isTrigger() || entry.collider->transform().IsChildOf(owner)) return;
+    const float reach = first ? first->distance : distance;
+    const std::optional<SweepHit> hit = SweepCapsule(shape, direction, reach, entry.shape);
+    if (!hit || (first && (hit->distance > first->distance ||
+                           (hit->distance == first->distance && entry.order > firstOrder)))) {
+      return;
+    }
+    first = SweepContact{entry.collider, hit->normal, hit->distance};
+    firstOrder = entry.order;
+  });
+  return first;
 }
 
 std::vector<Collider*> PhysicsWorld::SolidCollidersOf(const Rigidbody& body) {

@@ -24,19 +24,30 @@ struct Contact {
   float depth = 0.f;
 };
 
+// The first solid collider a moving shape touches on its way.
+struct SweepContact {
+  Collider* collider = nullptr;
+  Vec3 normal{0.f, 1.f, 0.f};
+  float distance = 0.f;
+};
+
 // The scene's physics: every enabled collider on an active object, filed in a uniform grid,
 // the rigid bodies it steps and the trigger contacts it reports. Each frame, before Update:
 // pending body moves, then body integration against solid colliders, then trigger callbacks.
 // Shapes are re-filed lazily: the transforms of colliders (and their parents) report changes
 // to the world's journal, and each query first re-files what moved since the last one, so a
 // collider is always found where it is now at a cost that follows what moved.
+// A collider whose shape holds a number that is not finite (a NaN position, an infinite scale)
+// is left out of every query, contact and touch, with a log line, until it is whole again.
+// Queries given a centre, radius, origin or direction that is not finite find nothing.
 class PhysicsWorld final : public SceneSystem {
  public:
   static constexpr float kCellSize = 4.f;
 
 
   Vec3 gravity() const { return gravity_; }
-  void SetGravity(Vec3 gravity) { gravity_ = gravity; }
+  // Gravity that is not finite is refused with a log line.
+  void SetGravity(Vec3 gravity);
 
   // Colliders touching the sphere, in collider creation order.
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask, QueryTriggers triggers);
@@ -48,6 +59,10 @@ class PhysicsWorld final : public SceneSystem {
   // and below it; `ignoreMovingBodies` leaves out colliders of non-kinematic bodies too.
   // Uses the shapes as filed by the last Sync.
   std::vector<Contact> Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies);
+  // The solid collider that the capsule `shape` first touches when moved `distance` along unit
+  // `direction`, with the same exceptions as Contacts (moving bodies included); equal distances
+  // go to the earlier-created collider. Uses the shapes as filed by the last Sync.
+  std::optional<SweepContact> Sweep(const WorldShape& shape, const Transform& owner, Vec3 direction, float distance);
   // Re-files the colliders whose transforms or sizes changed since the last call, and wakes
   // sleeping bodies that something else moved.
   void Sync();
@@ -77,6 +92,8 @@ class PhysicsWorld final : public SceneSystem {
     std::uint32_t visit = 0;
     bool dirty = false;
     bool listedAsTrigger = false;
+    // Its shape is not finite: kept out of the grid and the trigger list.
+    bool broken = false;
     // The object's other colliders, a list threaded through the entries (slot + 1; 0 ends it).
     ObjectId object;
     std::uint32_t nextOnObject = 0;

@@ -5,7 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/physics_world.h"
 
 namespace hl {
@@ -42,7 +44,32 @@ Vec3 Perpendicular(Vec3 n) {
 
 Rigidbody::Rigidbody() : creationOrder_(NextCreationOrder()) {}
 
-void Rigidbody::SetMass(float mass) { mass_ = std::max(mass, kMinMass); }
+bool Rigidbody::Refused(bool finite, const char* what) const {
+  if (finite) return false;
+  Debug::LogWarning("Rigidbody on \"" + gameObject().name() + "\": " + what +
+                    " is not a finite number and is not used");
+  return true;
+}
+
+void Rigidbody::SetMass(float mass) {
+  if (Refused(IsFinite(mass), "mass")) return;
+  mass_ = std::max(mass, kMinMass);
+}
+
+void Rigidbody::SetDrag(float drag) {
+  if (Refused(IsFinite(drag), "drag")) return;
+  drag_ = std::max(drag, 0.f);
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+  if (Refused(IsFinite(drag), "angularDrag")) return;
+  angularDrag_ = std::max(drag, 0.f);
+}
+
+void Rigidbody::SetMaxAngularVelocity(float limit) {
+  if (Refused(IsFinite(limit), "maxAngularVelocity")) return;
+  maxAngularVelocity_ = std::max(limit, 0.f);
+}
 
 void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
@@ -60,11 +87,13 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetVelocity(Vec3 velocity) {
+  if (Refused(IsFinite(velocity), "velocity")) return;
   velocity_ = velocity;
   WakeUp();
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 velocity) {
+  if (Refused(IsFinite(velocity), "angularVelocity")) return;
   angularVelocity_ = velocity;
   WakeUp();
 }
@@ -75,22 +104,37 @@ void Rigidbody::WakeUp() {
 }
 
 Vec3 Rigidbody::position() const { return transform().position(); }
-void Rigidbody::SetPosition(Vec3 position) { transform().SetPosition(position); }
+void Rigidbody::SetPosition(Vec3 position) {
+  if (Refused(IsFinite(position), "position")) return;
+  transform().SetPosition(position);
+}
+
 Quat Rigidbody::rotation() const { return transform().rotation(); }
-void Rigidbody::SetRotation(Quat rotation) { transform().SetRotation(rotation); }
+
+namespace {
+// A rotation a body can take: finite and of some length, so it normalises.
+bool Usable(Quat q) { return IsFinite(q) && glm::dot(q, q) > 1e-12f; }
+}  // namespace
+
+void Rigidbody::SetRotation(Quat rotation) {
+  if (Refused(Usable(rotation), "rotation")) return;
+  transform().SetRotation(rotation);
+}
 
 void Rigidbody::MovePosition(Vec3 position) {
+  if (Refused(IsFinite(position), "MovePosition target")) return;
   targetPosition_ = position;
   WakeUp();
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
+  if (Refused(Usable(rotation), "MoveRotation target")) return;
   targetRotation_ = glm::normalize(rotation);
   WakeUp();
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-  if (isKinematic_) return;
+  if (isKinematic_ || Refused(IsFinite(force), "force")) return;
   WakeUp();
   switch (mode) {
     case ForceMode::Force: pendingAcceleration_ += force / mass_; break;
@@ -101,7 +145,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-  if (isKinematic_) return;
+  if (isKinematic_ || Refused(IsFinite(torque), "torque")) return;
   WakeUp();
   switch (mode) {
     case ForceMode::Force: pendingAngularAcceleration_ += ComputeInertia().Apply(torque) / mass_; break;
@@ -114,12 +158,15 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float explosionForce, Vec3 explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
   if (isKinematic_) return;
+  const bool finite = IsFinite(explosionForce) && IsFinite(explosionPosition) && IsFinite(explosionRadius) &&
+                      IsFinite(upwardsModifier);
+  if (Refused(finite, "explosion")) return;
   const Vec3 at = position();
-  const float distance = glm::length(at - explosionPosition);
+  const float distance = SafeLength(at - explosionPosition);
   if (explosionRadius > 0.f && distance > explosionRadius) return;
   const float falloff = explosionRadius > 0.f ? 1.f - distance / explosionRadius : 1.f;
-  Vec3 away = at - (explosionPosition - Vec3(0.f, upwardsModifier, 0.f));
-  away = glm::length(away) > 1e-6f ? glm::normalize(away) : Vec3(0.f, 1.f, 0.f);
+  const Vec3 from = explosionPosition - Vec3(0.f, upwardsModifier, 0.f);
+  const Vec3 away = SafeLength(at - from) > 1e-6f ? SafeNormalize(at - from, axis::kUp) : axis::kUp;
   AddForce(away * (explosionForce * falloff), mode);
 }
 
@@ -178,7 +225,15 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   if (isKinematic_) return;
   const float dt = scene().deltaTime();
   if (dt <= 0.f) return;
-  const std::vector<Collider*> solids = world.SolidCollidersOf(*this);
+  Transform& t = transform();
+  const Vec3 start = t.position();
+  const Quat startRotation = t.rotation();
+  // Nothing sound can come of stepping a body that stands nowhere; its colliders say so in the log.
+  if (!IsFinite(start) || !IsFinite(startRotation)) return;
+  std::vector<Collider*> solids = world.SolidCollidersOf(*this);
+  solids.erase(std::remove_if(solids.begin(), solids.end(),
+                              [](const Collider* c) { return !c->ComputeWorldShape().finite(); }),
+               solids.end());
   // The world wakes a sleeping body that something else moved; here it wakes when its support goes.
   if (asleep_) {
     if (Supported(world, solids)) return;
@@ -198,19 +253,18 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   pendingAngularAcceleration_ = Vec3(0.f);
   velocity_ *= std::max(0.f, 1.f - drag_ * dt);
   angularVelocity_ *= std::max(0.f, 1.f - angularDrag_ * dt);
-  const float spin = glm::length(angularVelocity_);
+  const float spin = SafeLength(angularVelocity_);
   if (spin > maxAngularVelocity_) angularVelocity_ *= maxAngularVelocity_ / spin;
 
   float thickness = INFINITY;
   for (const Collider* c : solids) thickness = std::min(thickness, c->ComputeWorldShape().thickness());
   int steps = 1;
   if (!solids.empty()) {
-    const float travel = glm::length(velocity_) * dt;
-    steps = std::clamp(static_cast<int>(std::ceil(travel / (0.5f * std::max(thickness, 1e-3f)))), 1, kMaxSubsteps);
+    const float travel = SafeLength(velocity_) * dt;
+    steps = StepCount(travel / (0.5f * std::max(thickness, 1e-3f)), kMaxSubsteps);
   }
   const float h = dt / static_cast<float>(steps);
   const Inertia inertia = ComputeInertia();
-  Transform& t = transform();
   touchedBelow_ = false;
   for (int step = 0; step < steps; ++step) {
     t.SetPosition(t.position() + velocity_ * h);
@@ -236,8 +290,17 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
       ResolveContact(touching, deepest.normal, deepest.depth, h, inertia);
     }
   }
+  if (!IsFinite(t.position()) || !IsFinite(t.rotation()) || !IsFinite(velocity_) || !IsFinite(angularVelocity_)) {
+    Debug::LogWarning("Rigidbody on \"" + gameObject().name() +
+                      "\" would leave the range of the numbers; it stops where it was");
+    t.SetPosition(start);
+    t.SetRotation(startRotation);
+    velocity_ = Vec3(0.f);
+    angularVelocity_ = Vec3(0.f);
+    return;
+  }
   if (touchedBelow_) angularVelocity_ *= kSpinKept;
-  const bool still = glm::length(velocity_) < kRestSpeed && glm::length(angularVelocity_) < kRestSpeed;
+  const bool still = SafeLength(velocity_) < kRestSpeed && SafeLength(angularVelocity_) < kRestSpeed;
   stillSteps_ = still && (touchedBelow_ || Supported(world, solids)) ? stillSteps_ + 1 : 0;
 }
 
@@ -296,7 +359,18 @@ void Rigidbody::Fields(FieldVisitor& fields) {
   fields.Field("maxAngularVelocity", maxAngularVelocity_);
   fields.Field("useGravity", useGravity_);
   fields.Field("isKinematic", isKinematic_);
+  // Scene files may hold numbers beyond float range; those take the defaults.
+  auto keep = [this](float& value, float fallback, const char* what) {
+    if (Refused(IsFinite(value), what)) value = fallback;
+  };
+  keep(mass_, 1.f, "mass");
+  keep(drag_, 0.f, "drag");
+  keep(angularDrag_, 0.05f, "angularDrag");
+  keep(maxAngularVelocity_, 7.f, "maxAngularVelocity");
   SetMass(mass_);
+  SetDrag(drag_);
+  SetAngularDrag(angularDrag_);
+  SetMaxAngularVelocity(maxAngularVelocity_);
 }
 
 void Rigidbody::OnEnable() {

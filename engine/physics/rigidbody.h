@@ -27,21 +27,24 @@ enum class ForceMode {
 // it without bounce, rub off sliding and spin, and tip a piece landing on an edge onto a face.
 // A body that has stayed almost still on a support for half a second sleeps: it holds exactly
 // where it is until a force, a new velocity, a move or the loss of its support wakes it.
-// Moving bodies do not push each other.
+// Moving bodies do not push each other. A step that would carry a body beyond the range of
+// float numbers leaves it where it was, stopped, with a log line.
 // A kinematic body is moved only by MovePosition / MoveRotation (or its transform) and ignores
 // forces. Steps follow scaled game time: with the time scale at 0 nothing moves and forces wait.
 class Rigidbody : public Component {
  public:
   Rigidbody();
 
+  // Every setter, force and move below refuses a value that is not finite (and MoveRotation
+  // and SetRotation a rotation of no length) with a log line, and the body goes on as before.
   float mass() const { return mass_; }
   void SetMass(float mass);
   float drag() const { return drag_; }
-  void SetDrag(float drag) { drag_ = drag < 0.f ? 0.f : drag; }
+  void SetDrag(float drag);
   float angularDrag() const { return angularDrag_; }
-  void SetAngularDrag(float drag) { angularDrag_ = drag < 0.f ? 0.f : drag; }
+  void SetAngularDrag(float drag);
   float maxAngularVelocity() const { return maxAngularVelocity_; }
-  void SetMaxAngularVelocity(float limit) { maxAngularVelocity_ = limit < 0.f ? 0.f : limit; }
+  void SetMaxAngularVelocity(float limit);
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool use);
   bool isKinematic() const { return isKinematic_; }
@@ -88,6 +91,8 @@ class Rigidbody : public Component {
     Vec3 Apply(Vec3 torque) const;
   };
 
+  // Logs a refused value when `finite` is false and says whether to refuse it.
+  bool Refused(bool finite, const char* what) const;
   void ApplyPendingMoves();
   void Integrate(PhysicsWorld& world);
   Inertia ComputeInertia() const;

@@ -218,7 +218,76 @@ std::optional<Penetration> AnyPenetration(const WorldShape& moving, const WorldS
   return BoxBox(moving, fixed);
 }
 
+// Sweeps stop once the gap is this small.
+constexpr float kSweepTouch = 1e-4f;
+// A touching shape blocks a motion that leads into it faster than this (a few float roundings),
+// so sliding along a surface never stalls on its own rounding.
+constexpr float kSweepClosing = 1e-6f;
+constexpr int kSweepIterations = 32;
+
+// The closest points between the moving capsule's core segment and `fixed`'s core (a box is its own core).
+SegmentPair CoreClosest(const WorldShape& moving, const WorldShape& fixed) {
+  if (fixed.kind == WorldShape::Kind::Capsule) return ClosestSegmentSegment(moving.a, moving.b, fixed.a, fixed.b);
+  return ClosestSegmentBox(moving.a, moving.b, fixed);
+}
+
+// Narrows [from, to] along the path of `moving`'s bounds to where they overlap `fixed`'s bounds.
+bool ClipToBounds(const WorldShape& moving, Vec3 direction, const WorldShape& fixed, float& from, float& to) {
+  const Aabb mine = moving.bounds();
+  const Aabb theirs = fixed.bounds();
+  const Vec3 half = (mine.max - mine.min) * 0.5f;
+  const Vec3 middle = (mine.max + mine.min) * 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    const float lo = theirs.min[i] - half[i];
+    const float hi = theirs.max[i] + half[i];
+    if (direction[i] == 0.f) {
+      if (!(middle[i] >= lo && middle[i] <= hi)) return false;
+      continue;
+    }
+    float near = (lo - middle[i]) / direction[i];
+    float far = (hi - middle[i]) / direction[i];
+    if (near > far) std::swap(near, far);
+    if (near > from) from = near;
+    if (far < to) to = far;
+    if (!(from <= to)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<SweepHit> SweepCapsule(const WorldShape& moving, Vec3 direction, float maxDistance,
+                                     const WorldShape& fixed) {
+  float from = 0.f;
+  float to = maxDistance;
+  if (!ClipToBounds(moving, direction, fixed, from, to)) return std::nullopt;
+  const float reach = moving.radius + (fixed.kind == WorldShape::Kind::Capsule ? fixed.radius : 0.f);
+  // The gap between two convex shapes, one sliding along a line, is convex in how far it went,
+  // and its slope is the closing speed. A Newton step from below therefore never passes the
+  // first touch, and converges on it quickly.
+  float t = from;
+  SweepHit hit;
+  for (int i = 0; i < kSweepIterations; ++i) {
+    const SegmentPair closest = CoreClosest(moving.Moved(direction * t), fixed);
+    const float distance = std::sqrt(closest.distanceSquared);
+    if (!(distance > 1e-6f)) {
+      if (t == from) return std::nullopt;
+      return SweepHit{t, -direction};
+    }
+    hit = SweepHit{t, (closest.onFirst - closest.onSecond) / distance};
+    const float gap = distance - reach;
+    const float closing = -glm::dot(direction, hit.normal);
+    if (gap <= kSweepTouch) {
+      if (closing > kSweepClosing) return hit;
+      return std::nullopt;
+    }
+    if (!(closing > 0.f)) return std::nullopt;
+    t += gap / closing;
+    if (!(t <= to)) return std::nullopt;
+  }
+  // Still short of the surface after every step: stopping here is safe.
+  return hit;
+}
 
 Vec3 ClosestPointOnSegment(Vec3 point, Vec3 a, Vec3 b) {
   const Vec3 d = b - a;

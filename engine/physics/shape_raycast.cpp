@@ -2,21 +2,24 @@
 
 #include <cmath>
 
+#include "engine/physics/finite.h"
 #include "engine/physics/shape_contact.h"
 
 namespace hl {
 namespace {
 
+// Comparisons below are written so that a NaN anywhere means no hit.
 std::optional<ShapeHit> RaySphere(Vec3 center, float radius, Vec3 origin, Vec3 direction) {
   const Vec3 m = origin - center;
   const float b = glm::dot(m, direction);
   const float c = glm::dot(m, m) - radius * radius;
   if (c > 0.f && b > 0.f) return std::nullopt;
   const float discriminant = b * b - c;
-  if (discriminant < 0.f) return std::nullopt;
+  if (!(discriminant >= 0.f)) return std::nullopt;
   const float t = -b - std::sqrt(discriminant);
-  if (t < 0.f) return std::nullopt;
-  return ShapeHit{t, glm::normalize(origin + direction * t - center)};
+  if (!(t >= 0.f)) return std::nullopt;
+  // On a ball too small for its surface to have a direction, the ray meets it head on.
+  return ShapeHit{t, SafeNormalize(origin + direction * t - center, -direction)};
 }
 
 std::optional<ShapeHit> Nearer(std::optional<ShapeHit> first, std::optional<ShapeHit> second) {
@@ -43,7 +46,7 @@ std::optional<ShapeHit> RayCapsule(const WorldShape& capsule, Vec3 origin, Vec3 
       const float t = (-qb - std::sqrt(discriminant)) / qa;
       const float along = glm::dot(m + direction * t, n);
       if (t >= 0.f && along >= 0.f && along <= length) {
-        hit = ShapeHit{t, glm::normalize(mAcross + dAcross * t)};
+        hit = ShapeHit{t, SafeNormalize(mAcross + dAcross * t, glm::normalize(-dAcross))};
       }
     }
   }
@@ -87,11 +90,13 @@ std::optional<ShapeHit> RaycastShape(const WorldShape& shape, Vec3 origin, Vec3 
   if (shape.kind == WorldShape::Kind::Box) {
     hit = RayBox(shape, origin, direction, maxDistance);
   } else {
+    // A ball or capsule of no radius is a point or a line: there is no surface to meet.
+    if (!(shape.radius > 0.f)) return std::nullopt;
     const Vec3 nearest = ClosestPointOnSegment(origin, shape.a, shape.b);
     if (glm::dot(origin - nearest, origin - nearest) < shape.radius * shape.radius) return std::nullopt;
     hit = RayCapsule(shape, origin, direction);
   }
-  if (hit && hit->distance > maxDistance) return std::nullopt;
+  if (hit && !(hit->distance <= maxDistance)) return std::nullopt;
   return hit;
 }
 

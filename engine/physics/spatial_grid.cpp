@@ -50,7 +50,8 @@ SpatialGrid::Cells SpatialGrid::CellsOf(const Aabb& box) const {
 void SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
   if (id >= placements_.size()) placements_.resize(id + 1);
   const Cells cells = CellsOf(bounds);
-  const bool large = !cells.valid || cells.Count() > kMaxCellsPerEntry;
+  const bool large =
+      !cells.valid || cells.Count() > kMaxCellsPerEntry || !InRange(bounds.min) || !InRange(bounds.max);
   Placement& placement = placements_[id];
   if (placement.present && !placement.large && !large && placement.cells.lo == cells.lo &&
       placement.cells.hi == cells.hi) {
@@ -104,19 +105,23 @@ void SpatialGrid::Unplace(std::uint32_t id) {
   }
 }
 
-bool SpatialGrid::ClipToExtent(Vec3 origin, Vec3 direction, float& from, float& to) const {
-  if (!hasExtent_) return false;
+bool SpatialGrid::InRange(Vec3 point) const {
+  const float reach = static_cast<float>(kCellLimit) * cellSize_;
+  return std::fabs(point.x) < reach && std::fabs(point.y) < reach && std::fabs(point.z) < reach;
+}
+
+bool SpatialGrid::ClipToBox(const Aabb& box, Vec3 origin, Vec3 direction, float& from, float& to) {
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(direction[i]) < 1e-12f) {
-      if (origin[i] < extent_.min[i] || origin[i] > extent_.max[i]) return false;
+      if (origin[i] < box.min[i] || origin[i] > box.max[i]) return false;
       continue;
     }
-    float near = (extent_.min[i] - origin[i]) / direction[i];
-    float far = (extent_.max[i] - origin[i]) / direction[i];
+    float near = (box.min[i] - origin[i]) / direction[i];
+    float far = (box.max[i] - origin[i]) / direction[i];
     if (near > far) std::swap(near, far);
     from = std::max(from, near);
     to = std::min(to, far);
-    if (from > to) return false;
+    if (!(from <= to)) return false;
   }
   return true;
 }

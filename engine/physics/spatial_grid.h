@@ -10,8 +10,9 @@
 namespace hl {
 
 // A uniform grid of cubic cells over world space. Each entry is listed in every cell its box
-// touches; entries spanning many cells (the ground, an island) sit on a short list of their own
-// that every query visits. Visits may repeat an entry; callers filter repeats.
+// touches; entries spanning many cells (the ground, an island), and the odd one out beyond the
+// cells' reach of some four million units or without a finite box, sit on a short list of their
+// own that every query visits. Visits may repeat an entry; callers filter repeats.
 class SpatialGrid {
  public:
   explicit SpatialGrid(float cellSize = 4.f);
@@ -23,25 +24,22 @@ class SpatialGrid {
   template <class Visit>
   void VisitBox(const Aabb& box, Visit&& visit) const {
     for (std::uint32_t id : large_) visit(id);
-    const Cells range = CellsOf(box);
-    if (!range.valid || range.Count() > static_cast<std::uint64_t>(placed_)) {
-      VisitPlaced(visit);
-      return;
-    }
-    for (int x = range.lo.x; x <= range.hi.x; ++x) {
-      for (int y = range.lo.y; y <= range.hi.y; ++y) {
-        for (int z = range.lo.z; z <= range.hi.z; ++z) VisitCell(Key(x, y, z), visit);
-      }
-    }
+    VisitCells(CellsOf(box), visit);
   }
 
   // The cells a ray crosses, in order, up to `maxDistance` (unit `direction`).
   template <class Visit>
   void VisitRay(Vec3 origin, Vec3 direction, float maxDistance, Visit&& visit) const {
     for (std::uint32_t id : large_) visit(id);
+    if (placed_ == 0) return;
+    // From beyond the cells, where the way in cannot be found precisely, look at everything.
+    if (!InRange(origin)) {
+      VisitPlaced(visit);
+      return;
+    }
     float from = 0.f;
     float to = maxDistance;
-    if (placed_ == 0 || !ClipToExtent(origin, direction, from, to)) return;
+    if (!ClipToBox(extent_, origin, direction, from, to)) return;
     const Vec3 start = origin + direction * from;
     const Vec3 end = origin + direction * to;
     const glm::ivec3 first = CellOf(start);
@@ -52,6 +50,27 @@ class SpatialGrid {
       return;
     }
     WalkRay(start, direction, first, last, [&](glm::ivec3 cell) { VisitCell(Key(cell.x, cell.y, cell.z), visit); });
+  }
+
+  // Entries whose boxes `box` may touch as it moves `distance` along unit `direction`: only the
+  // stretch of the way that lies among the cells in use is looked at, so a move of any length
+  // costs what its part inside the world costs.
+  template <class Visit>
+  void VisitSweep(const Aabb& box, Vec3 direction, float distance, Visit&& visit) const {
+    for (std::uint32_t id : large_) visit(id);
+    if (placed_ == 0) return;
+    const Vec3 half = (box.max - box.min) * 0.5f;
+    const Vec3 middle = (box.max + box.min) * 0.5f;
+    if (!InRange(middle)) {
+      VisitPlaced(visit);
+      return;
+    }
+    float from = 0.f;
+    float to = distance;
+    if (!ClipToBox({extent_.min - half, extent_.max + half}, middle, direction, from, to)) return;
+    const Vec3 start = middle + direction * from;
+    const Vec3 end = middle + direction * to;
+    VisitCells(CellsOf({glm::min(start, end) - half, glm::max(start, end) + half}), visit);
   }
 
  private:
@@ -73,11 +92,25 @@ class SpatialGrid {
   static std::uint64_t Key(int x, int y, int z);
   glm::ivec3 CellOf(Vec3 point) const;
   Cells CellsOf(const Aabb& box) const;
-  bool ClipToExtent(Vec3 origin, Vec3 direction, float& from, float& to) const;
+  // Whether a point lies within the cells' reach; beyond it, cell indices are clamped.
+  bool InRange(Vec3 point) const;
+  static bool ClipToBox(const Aabb& box, Vec3 origin, Vec3 direction, float& from, float& to);
   void WalkRay(Vec3 start, Vec3 direction, glm::ivec3 first, glm::ivec3 last,
                const std::function<void(glm::ivec3)>& onCell) const;
   void Unplace(std::uint32_t id);
 
+  template <class Visit>
+  void VisitCells(const Cells& range, Visit& visit) const {
+    if (!range.valid || range.Count() > static_cast<std::uint64_t>(placed_)) {
+      VisitPlaced(visit);
+      return;
+    }
+    for (int x = range.lo.x; x <= range.hi.x; ++x) {
+      for (int y = range.lo.y; y <= range.hi.y; ++y) {
+        for (int z = range.lo.z; z <= range.hi.z; ++z) VisitCell(Key(x, y, z), visit);
+      }
+    }
+  }
   template <class Visit>
   void VisitCell(std::uint64_t key, Visit& visit) const {
     const auto found = cells_.find(key);

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "engine/physics/finite.h"
 
 namespace hl {
 
 void SphereCollider::SetRadius(float radius) {
+  if (Refused(IsFinite(radius), "radius")) return;
   radius_ = radius;
   ShapeChanged();
 }
@@ -21,6 +23,7 @@ WorldShape SphereCollider::ComputeWorldShape() const {
 void SphereCollider::Fields(FieldVisitor& fields) {
   Collider::Fields(fields);
   fields.Field("radius", radius_);
+  KeepFinite(radius_, 0.5f, "radius");
   ShapeChanged();
 }
 

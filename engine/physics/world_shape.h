@@ -37,6 +37,8 @@ struct WorldShape {
   Vec3 halfExtents{0.f};
 
   Aabb bounds() const;
+  // Whether every number in the shape and its bounds is finite; physics leaves out shapes that are not.
+  bool finite() const;
   // The smallest distance from the centre to the surface; moves longer than half of it can skip walls.
   float thickness() const;
   WorldShape Moved(Vec3 offset) const;

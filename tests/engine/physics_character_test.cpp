@@ -1,6 +1,10 @@
 #include <doctest/doctest.h>
 
+#include <cfloat>
+#include <limits>
+
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
 #include "engine/physics/physics.h"
 #include "physics_support.h"
 
@@ -47,7 +51,12 @@ TEST_CASE("a mover never passes through a thin wall, in one long move or many sh
     int moves;
     float each;
   };
-  const Case cases[] = {{"one long move", 1, 30.f}, {"a frame at a time", 300, 0.12f}, {"fast frames", 60, 1.4f}};
+  const Case cases[] = {{"one long move", 1, 30.f},
+                        {"a frame at a time", 300, 0.12f},
+                        {"fast frames", 60, 1.4f},
+                        {"a move longer than the steps can cover", 1, 1e4f},
+                        {"a move too long to count in steps", 1, 1e12f},
+                        {"the largest move there is", 1, FLT_MAX}};
   for (const Case& c : cases) {
     CAPTURE(c.what);
     Scene scene;
@@ -120,4 +129,56 @@ TEST_CASE("the capsule of a mover stays upright and scales with its object") {
   CHECK(box.min.y == doctest::Approx(0.f));
   CHECK(box.max.y == doctest::Approx(2.f));
   CHECK(box.max.x == doctest::Approx(1.f));
+}
+
+TEST_CASE("a huge move slides along one wall and stops flat against the next") {
+  // A corridor wall with its face at x = 2 and an end wall with its face at z = 20.
+  for (const float reach : {30.f, 1e4f, 1e12f, 1e30f}) {
+    CAPTURE(reach);
+    Scene scene;
+    AddGround(scene);
+    AddBox(Place(scene, "side", {2.5f, 1.f, 0.f}), {1.f, 4.f, 1000.f});
+    AddBox(Place(scene, "end", {0.f, 1.f, 20.5f}), {10.f, 4.f, 1.f});
+    CharacterController* hero = AddHero(scene, {0.f, 0.f, 0.f});
+    const CollisionFlags flags = hero->Move({reach, 0.f, reach});
+    const Vec3 at = hero->transform().position();
+    CHECK(at.x == doctest::Approx(1.5f).epsilon(1e-3));
+    CHECK(at.z == doctest::Approx(19.5f).epsilon(1e-3));
+    CHECK(at.y == doctest::Approx(0.f).epsilon(1e-3));
+    CHECK(HasFlag(flags, CollisionFlags::Sides));
+    CHECK(hero->isGrounded());
+  }
+}
+
+TEST_CASE("a move that is not a number is ignored with a log line, and the mover goes on from where it was") {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  // A drag of no length turned into a direction gives NaN, the way a stick at rest can.
+  const Vec3 still = glm::normalize(Vec3(0.f)) * 0.1f;
+  const Vec3 motions[] = {{nan, 0.f, 0.f}, {0.f, 0.f, inf}, {-inf, inf, 0.f}, still};
+  for (const Vec3& motion : motions) {
+    CAPTURE(motion.x);
+    Scene scene;
+    AddGround(scene);
+    CharacterController* hero = AddHero(scene, {1.f, 0.f, 2.f});
+    hero->Move({0.f, -0.1f, 0.f});
+    REQUIRE(hero->isGrounded());
+    const Vec3 before = hero->transform().position();
+    LogCapture log;
+    CHECK(hero->Move(motion) == CollisionFlags::None);
+    CHECK(log.Contains("not a finite motion"));
+    CHECK(hero->transform().position() == before);
+    CHECK(hero->isGrounded());
+    hero->Move({0.5f, 0.f, 0.f});
+    CHECK(hero->transform().position().x == doctest::Approx(1.5f));
+  }
+}
+
+TEST_CASE("a move that would carry the mover past the largest number is ignored") {
+  Scene scene;
+  CharacterController* hero = AddHero(scene, {3e38f, 0.f, 0.f});
+  LogCapture log;
+  CHECK(hero->Move({3e38f, 0.f, 0.f}) == CollisionFlags::None);
+  CHECK(log.Contains("out of range"));
+  CHECK(hero->transform().position().x == 3e38f);
 }

@@ -1,9 +1,14 @@
 #include <doctest/doctest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/instantiate.h"
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
 #include "engine/physics/physics.h"
 #include "physics_support.h"
 
@@ -66,4 +71,64 @@ TEST_CASE("a copied object carries its colliders', mover's and body's scene valu
   CHECK(Physics::OverlapSphere({20.f, 0.9f, 0.f}, 0.01f).size() == 2);
   CHECK(Physics::OverlapSphere({20.f, 0.9f, 0.f}, 0.01f, Physics::kAllLayers, QueryTriggers::Ignore).size() == 1);
   CHECK(Physics::OverlapSphere({20.f, 0.f, 1.6f}, 0.01f).empty());
+}
+
+namespace {
+
+// What a damaged scene file can hand the field lists: every number past float range.
+struct BeyondRange : FieldVisitor {
+  void Field(std::string_view, bool&) override {}
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, float& value) override { value = Physics::kInfinity; }
+  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view, Vec2&) override {}
+  void Field(std::string_view, Vec3& value) override { value = Vec3(-Physics::kInfinity); }
+  void Field(std::string_view, Color&) override {}
+  void Field(std::string_view, Handle<GameObject>&) override {}
+  void Field(std::string_view, std::vector<int>&) override {}
+  void Field(std::string_view, std::vector<float>&) override {}
+  void Field(std::string_view, std::vector<std::string>&) override {}
+  void Field(std::string_view, std::vector<Vec3>&) override {}
+  void Field(std::string_view, std::vector<Handle<GameObject>>&) override {}
+};
+
+}  // namespace
+
+TEST_CASE("scene values past float range fall back to the defaults, with a log line, and physics goes on") {
+  Scene scene;
+  AddGround(scene);
+  GameObject* crate = Place(scene, "crate", {3.f, 0.5f, 0.f});
+  AddSphere(crate, 0.2f);
+  AddBox(crate, {0.5f, 0.5f, 0.5f});
+  AddCapsule(crate, 0.1f, 0.4f, 1);
+  GameObject* hero = Place(scene, "hero", {0.f, 1.f, 0.f});
+  auto* mover = hero->AddComponent<CharacterController>();
+  GameObject* stone = Place(scene, "stone", {0.f, 5.f, 5.f});
+  auto* body = stone->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  LogCapture log;
+  BeyondRange damaged;
+  for (GameObject* object : {crate, hero, stone}) {
+    for (Component* component : object->GetComponents<Component>()) component->Fields(damaged);
+  }
+  CHECK(log.Contains("crate"));
+  CHECK(log.Contains("hero"));
+  CHECK(log.Contains("stone"));
+  CHECK(crate->GetComponent<SphereCollider>()->radius() == 0.5f);
+  CHECK(crate->GetComponent<BoxCollider>()->size() == Vec3(1.f));
+  CHECK(crate->GetComponent<CapsuleCollider>()->height() == 2.f);
+  CHECK(crate->GetComponent<Collider>()->center() == Vec3(0.f));
+  CHECK(mover->radius() == 0.5f);
+  CHECK(mover->skinWidth() == 0.08f);
+  CHECK(body->mass() == 1.f);
+  CHECK(body->drag() == 0.f);
+  CHECK(body->maxAngularVelocity() == 7.f);
+
+  mover->Move({1.f, 0.f, 0.f});
+  CHECK(hero->transform().position().x == doctest::Approx(1.f));
+  CHECK(hero->transform().position().y == doctest::Approx(1.f).epsilon(1e-3));
+  CHECK(NamesOf(Physics::OverlapSphere({3.f, 0.5f, 0.f}, 0.01f)) == std::vector<std::string>{"crate", "crate", "crate"});
+  body->AddForce({0.f, 0.f, 60.f});
+  scene.Step();
+  CHECK(body->velocity() == Vec3(0.f, 0.f, 1.f));
 }

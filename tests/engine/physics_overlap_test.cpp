@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,4 +176,26 @@ TEST_CASE("in a large world OverlapSphere finds exactly what a one-by-one test f
     total += expected;
   }
   CHECK(total > 1000);
+}
+
+TEST_CASE("an overlap query with a centre or radius that is not a usable number finds nothing") {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 center;
+    float radius;
+  };
+  const Case cases[] = {
+      {"NaN centre", {nan, 0.f, 0.f}, 5.f},
+      {"infinite centre", {0.f, -inf, 0.f}, 5.f},
+      {"NaN radius", {1.2f, 0.f, 0.f}, nan},
+      {"infinite radius", {1.2f, 0.f, 0.f}, inf},
+      {"negative radius", {1.2f, 0.f, 0.f}, -5.f},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    FourShapes world;
+    CHECK(Physics::OverlapSphere(c.center, c.radius).empty());
+  }
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
 #include "engine/physics/physics.h"
 #include "physics_support.h"
 
@@ -178,4 +180,65 @@ TEST_CASE("rays find colliders far apart in a large world, exactly as a one-by-o
   }
   // The rays must cross the lattice often enough for the comparison to mean something.
   CHECK(total > 100);
+}
+
+TEST_CASE("a ray with no usable origin, direction or length finds nothing; a huge direction is still a direction") {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 origin;
+    Vec3 direction;
+    float maxDistance;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"plain", {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, inf, {"ball"}},
+      {"huge direction", {0.f, 0.f, 0.f}, {0.f, 0.f, 1e30f}, inf, {"ball"}},
+      {"largest direction", {0.f, 0.f, 0.f}, {0.f, -3e38f, 3e38f}, inf, {"Ground"}},
+      {"zero direction", {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, inf, {}},
+      {"NaN direction", {0.f, 0.f, 0.f}, {0.f, nan, 1.f}, inf, {}},
+      {"infinite direction", {0.f, 0.f, 0.f}, {0.f, 0.f, inf}, inf, {}},
+      {"NaN origin", {nan, 0.f, 0.f}, {0.f, 0.f, 1.f}, inf, {}},
+      {"infinite origin", {0.f, 0.f, -inf}, {0.f, 0.f, 1.f}, inf, {}},
+      {"NaN length", {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, nan, {}},
+      {"negative length", {0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, -1.f, {}},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.what));
+    Scene scene;
+    AddGround(scene, -2.f);
+    AddSphere(Place(scene, "ball", {0.f, 0.f, 5.f}), 1.f);
+    const std::vector<RaycastHit> hits = Physics::RaycastAll(c.origin, c.direction, c.maxDistance);
+    CHECK(HitNames(hits) == c.expected);
+    for (const RaycastHit& hit : hits) CHECK(glm::length(hit.normal) == doctest::Approx(1.f));
+  }
+}
+
+TEST_CASE("a ray through a ball or capsule of no radius misses it; through a tiny ball it meets it head on") {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject*)> shape;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"ball of radius 0", [](GameObject* o) { AddSphere(o, 0.f); }, false},
+      {"capsule of radius 0, side on", [](GameObject* o) { AddCapsule(o, 0.f, 2.f, 0); }, false},
+      {"capsule of radius 0, end on", [](GameObject* o) { AddCapsule(o, 0.f, 2.f, 2); }, false},
+      {"ball scaled to nothing", [](GameObject* o) {
+         o->transform().SetLocalScale(Vec3(0.f));
+         AddSphere(o, 1.f);
+       }, false},
+      {"tiny ball", [](GameObject* o) { AddSphere(o, 1e-20f); }, true},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    Scene scene;
+    c.shape(Place(scene, "shape", {0.f, 0.f, 5.f}));
+    RaycastHit hit;
+    REQUIRE(Physics::Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, hit) == c.hit);
+    if (!c.hit) continue;
+    CHECK(hit.distance == doctest::Approx(5.f));
+    CheckVec(hit.normal, {0.f, 0.f, -1.f});
+  }
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "engine/core/scene.h"
+#include "engine/log/debug.h"
 #include "engine/physics/physics.h"
 #include "physics_support.h"
 
@@ -282,4 +284,67 @@ TEST_CASE("a resting body sleeps, and wakes when pushed, moved by hand or left w
   scene.Step(30);
   CHECK_FALSE(body->IsSleeping());
   CHECK(ball->transform().position().y < 0.f);
+}
+
+TEST_CASE("values that are not numbers leave a body as it was, with a log line") {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void(Rigidbody&)> call;
+  };
+  const Case cases[] = {
+      {"velocity", [=](Rigidbody& b) { b.SetVelocity({nan, 0.f, 0.f}); }},
+      {"spin", [=](Rigidbody& b) { b.SetAngularVelocity({0.f, inf, 0.f}); }},
+      {"force", [=](Rigidbody& b) { b.AddForce({0.f, 0.f, nan}); }},
+      {"impulse", [=](Rigidbody& b) { b.AddForce({inf, 0.f, 0.f}, ForceMode::Impulse); }},
+      {"torque", [=](Rigidbody& b) { b.AddTorque({nan, 0.f, 0.f}, ForceMode::VelocityChange); }},
+      {"explosion strength", [=](Rigidbody& b) { b.AddExplosionForce(nan, {0.f, 0.f, 0.f}, 5.f); }},
+      {"explosion centre", [=](Rigidbody& b) { b.AddExplosionForce(100.f, {nan, 0.f, 0.f}, 5.f); }},
+      {"explosion radius", [=](Rigidbody& b) { b.AddExplosionForce(100.f, {0.f, 0.f, 0.f}, nan); }},
+      {"explosion lift", [=](Rigidbody& b) { b.AddExplosionForce(100.f, {0.f, 0.f, 0.f}, 5.f, inf); }},
+      {"move to", [=](Rigidbody& b) { b.MovePosition({0.f, nan, 0.f}); }},
+      {"turn to", [=](Rigidbody& b) { b.MoveRotation(Quat(nan, 0.f, 0.f, 0.f)); }},
+      {"turn to no rotation at all", [=](Rigidbody& b) { b.MoveRotation(Quat(0.f, 0.f, 0.f, 0.f)); }},
+      {"place", [=](Rigidbody& b) { b.SetPosition({inf, 0.f, 0.f}); }},
+      {"turn", [=](Rigidbody& b) { b.SetRotation(Quat(0.f, 0.f, 0.f, 0.f)); }},
+      {"mass", [=](Rigidbody& b) { b.SetMass(nan); }},
+      {"drag", [=](Rigidbody& b) { b.SetDrag(nan); }},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    Scene scene;
+    GameObject* crate = Place(scene, "crate", {1.f, 2.f, 3.f});
+    AddBox(crate, {1.f, 1.f, 1.f});
+    Rigidbody* body = AddBody(crate, 2.f);
+    body->SetUseGravity(false);
+    body->SetVelocity({1.f, 0.f, 0.f});
+    LogCapture log;
+    c.call(*body);
+    CHECK(log.Contains("crate"));
+    // A push of 120 on mass 2 adds 1 to the speed over the step.
+    body->AddForce({120.f, 0.f, 0.f});
+    scene.Step();
+    CHECK(body->velocity() == Vec3(2.f, 0.f, 0.f));
+    CHECK(body->angularVelocity() == Vec3(0.f));
+    CHECK(body->position().x == doctest::Approx(1.f + 2.f * kStep));
+    CHECK(body->position().y == 2.f);
+    CHECK(body->rotation() == Quat(1.f, 0.f, 0.f, 0.f));
+  }
+}
+
+TEST_CASE("a body thrown at an absurd speed stops at the edge of the numbers instead of leaving them") {
+  Scene scene;
+  GameObject* stone = Place(scene, "stone", {0.f, 0.f, 0.f});
+  AddSphere(stone, 0.5f);
+  Rigidbody* body = AddBody(stone);
+  body->SetVelocity({0.f, -3e38f, 3e38f});
+  LogCapture log;
+  scene.Step(120);
+  const Vec3 at = stone->transform().position();
+  CHECK(std::isfinite(at.y));
+  CHECK(std::isfinite(at.z));
+  CHECK(at.z > 1e38f);
+  CHECK(log.Contains("stone"));
+  CHECK(std::isfinite(glm::length(body->velocity())));
 }
