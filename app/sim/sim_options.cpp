@@ -31,7 +31,7 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
 
 bool TakesValue(const std::string& name) {
   for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump", "--content",
-                             "--assets"}) {
+                             "--assets", "--set"}) {
     if (name == option) return true;
   }
   return false;
@@ -60,6 +60,16 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
     if (!ParseScreen(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 640x1136");
     options.screenWidth = width;
     options.screenHeight = height;
+  } else if (name == "--set") {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0) return bad("KEY=VALUE");
+    std::string why;
+    std::optional<game::SavedValue> saved = game::ParseSavedValue(value.substr(0, equals), value.substr(equals + 1), why);
+    if (!saved) {
+      error = "--set " + value + ": " + why;
+      return false;
+    }
+    options.sets.push_back(std::move(*saved));
   } else if (value.empty()) {
     return bad("a path");
   } else if (name == "--store") {
@@ -118,6 +128,10 @@ std::string SimUsage() {
          "  --store PATH     the save store file (SQLite), created when missing;\n"
          "                   without it the store lives in memory for this run\n"
          "  --seed N         seed of the scene's random source (default 1)\n"
+         "  --set KEY=VALUE  before the start-up, store VALUE under the save key KEY in the\n"
+         "                   kind the game keeps there: a whole number, true or false for a\n"
+         "                   flag, the stored text for a date or a map (such as\n"
+         "                   --set KEY_FocusIslandIndex=0); may be given more than once\n"
          "  --lang en|ja     the system language (default: from LANG)\n"
          "  --screen WxH     the screen size in pixels (default 640x1136)\n"
          "  --frames N       how many frames to run (default 60)\n"
@@ -132,7 +146,9 @@ std::string SimUsage() {
          "Dumps are printed in the order asked, one JSON document each. Time zone and language\n"
          "otherwise come from the environment (TZ, LANG).\n"
          "Exit status: 0 when the run completes, 1 when an object to dump is not there,\n"
-         "2 for a bad option, missing content or scene, or an unreadable input script.\n";
+         "2 for a bad option or --set, missing content or scene, a fault in the scene's content\n"
+         "(named on standard error), or an unreadable input script. The same options, store and\n"
+         "input give the same run, frame for frame.\n";
 }
 
 }  // namespace sim

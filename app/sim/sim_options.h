@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/saved_value.h"
+
 namespace sim {
 
 // What the headless runner was asked to do.
@@ -18,6 +20,8 @@ struct SimOptions {
   std::optional<std::string> input;
   std::optional<std::string> content;
   std::optional<std::string> assets;
+  // Stored in this order before the start-up.
+  std::vector<game::SavedValue> sets;
 
   // After quitting, in the order asked: the store (an empty path) or an object's fields.
   struct Dump {

@@ -114,11 +114,13 @@ int RunSim(const SimOptions& options) {
   game::RegisterGameComponents(hl::ComponentRegistry::Instance());
 
   if (options.store) hl::SaveStore::UseBackend(hl::OpenSqliteStore(*options.store));
+  for (const game::SavedValue& value : options.sets) game::StoreSavedValue(value);
   if (options.screenWidth && options.screenHeight) hl::Device::SetScreenSize(*options.screenWidth, *options.screenHeight);
   if (options.language) hl::Device::SetLanguage(*options.language);
 
   hl::Scene scene(options.seed);
-  scene.SetSceneLoader(hl::ContentSceneLoader());
+  int contentFaults = 0;
+  scene.SetSceneLoader(hl::ContentSceneLoader(&contentFaults));
   scene.SetBuildList(*buildList);
 
   // The persistent root exists, its children initialised, before any scene object wakes.
@@ -126,6 +128,11 @@ int RunSim(const SimOptions& options) {
   const std::string first(game::SceneName::GAME);
   if (!scene.LoadSceneNow(first)) {
     Fail("the scene " + first + " could not be loaded from " + hl::SceneFileOf(first));
+    return kExitBadUsage;
+  }
+  if (contentFaults > 0) {
+    Fail("the scene " + first + " (" + hl::SceneFileOf(first) + ") or a template it places has " +
+         std::to_string(contentFaults) + (contentFaults == 1 ? " fault" : " faults") + ", named above");
     return kExitBadUsage;
   }
 

@@ -7,6 +7,7 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/content/field_copy.h"
+#include "engine/content/load_state.h"
 #include "engine/content/template_instance.h"
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
@@ -34,7 +35,9 @@ void Place(GameObject& copy, Transform* parent, const std::optional<Placement>& 
 
 GameObject* FromTemplate(const Template& original, Transform* parent, const std::optional<Placement>& placement) {
   if (!original) {
-    Debug::LogError("Instantiate: the template is empty (it did not load); nothing is made");
+    Debug::LogError("Instantiate: the template " +
+                    (original.path().empty() ? std::string("given") : "\"" + original.path() + "\"") +
+                    " is empty (it did not load); nothing is made");
     return nullptr;
   }
   Scene* scene = SceneFor(parent);
@@ -43,7 +46,8 @@ GameObject* FromTemplate(const Template& original, Transform* parent, const std:
     return nullptr;
   }
   scene->BeginLoading();
-  GameObject* copy = detail::BuildTemplateObjects(*scene, *original.data(), nullptr);
+  detail::LoadState state;
+  GameObject* copy = detail::BuildTemplateObjects(*scene, *original.data(), nullptr, state);
   if (copy) Place(*copy, parent, placement);
   scene->EndLoading();
   return copy;

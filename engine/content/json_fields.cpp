@@ -1,5 +1,6 @@
 #include "engine/content/json_fields.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <utility>
 
 #include "engine/core/game_object.h"
-#include "engine/log/debug.h"
 
 namespace hl::detail {
 namespace {
@@ -30,9 +30,17 @@ std::optional<int> ToInt(const Json& j, std::string& why) {
 }
 
 std::optional<float> ToFloat(const Json& j, std::string& why) {
-  if (j.is_number()) return static_cast<float>(j.get<double>());
-  why = "expected a number";
-  return std::nullopt;
+  if (!j.is_number()) {
+    why = "expected a number";
+    return std::nullopt;
+  }
+  // A text like 1e39 parses to a double a float cannot hold; casting it would give infinity.
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+    why = "the number is beyond the range of a float";
+    return std::nullopt;
+  }
+  return static_cast<float>(d);
 }
 
 std::optional<std::string> ToString(const Json& j, std::string& why) {
@@ -41,34 +49,39 @@ std::optional<std::string> ToString(const Json& j, std::string& why) {
   return std::nullopt;
 }
 
-// An array of `minimum` to `maximum` numbers.
-bool ToFloats(const Json& j, std::size_t minimum, std::size_t maximum, float* out) {
-  if (!j.is_array() || j.size() < minimum || j.size() > maximum) return false;
+// An array of `minimum` to `maximum` numbers; false with `why` saying what `shape` was expected.
+bool ToFloats(const Json& j, std::size_t minimum, std::size_t maximum, float* out, const char* shape,
+              std::string& why) {
+  if (!j.is_array() || j.size() < minimum || j.size() > maximum) {
+    why = std::string("expected ") + shape;
+    return false;
+  }
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = static_cast<float>(j[i].get<double>());
+    const std::optional<float> f = ToFloat(j[i], why);
+    if (!f) {
+      why = std::string("expected ") + shape + ", but item " + std::to_string(i) + ": " + why;
+      return false;
+    }
+    out[i] = *f;
   }
   return true;
 }
 
 std::optional<Vec2> ToVec2(const Json& j, std::string& why) {
   Vec2 v{0.f};
-  if (ToFloats(j, 2, 2, &v.x)) return v;
-  why = "expected [x, y]";
+  if (ToFloats(j, 2, 2, &v.x, "[x, y]", why)) return v;
   return std::nullopt;
 }
 
 std::optional<Vec3> ToVec3(const Json& j, std::string& why) {
   Vec3 v{0.f};
-  if (ReadVec3(j, v)) return v;
-  why = "expected [x, y, z]";
+  if (ReadVec3(j, v, why)) return v;
   return std::nullopt;
 }
 
 std::optional<Color> ToColor(const Json& j, std::string& why) {
   float c[4] = {1.f, 1.f, 1.f, 1.f};
-  if (ToFloats(j, 3, 4, c)) return Color{c[0], c[1], c[2], c[3]};
-  why = "expected [r, g, b] or [r, g, b, a]";
+  if (ToFloats(j, 3, 4, c, "[r, g, b] or [r, g, b, a]", why)) return Color{c[0], c[1], c[2], c[3]};
   return std::nullopt;
 }
 
@@ -113,17 +126,17 @@ Json FloatJson(float value) {
 
 Json Vec3Json(Vec3 v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
 
-bool ReadVec3(const Json& json, Vec3& value) {
+bool ReadVec3(const Json& json, Vec3& value, std::string& why) {
   Vec3 v{0.f};
-  if (!ToFloats(json, 3, 3, &v.x)) return false;
+  if (!ToFloats(json, 3, 3, &v.x, "[x, y, z]", why)) return false;
   value = v;
   return true;
 }
 
 // ---- reading ----
 
-JsonFieldReader::JsonFieldReader(const Json& fields, ReferenceResolver resolve, std::string where)
-    : fields_(fields), resolve_(std::move(resolve)), where_(std::move(where)) {}
+JsonFieldReader::JsonFieldReader(const Json& fields, ReferenceResolver resolve, std::string where, LoadState& state)
+    : fields_(fields), resolve_(std::move(resolve)), where_(std::move(where)), state_(state) {}
 
 template <class T, class Convert>
 void JsonFieldReader::Read(std::string_view name, T& value, Convert convert) {
@@ -136,14 +149,14 @@ void JsonFieldReader::Read(std::string_view name, T& value, Convert convert) {
   if (read) {
     value = std::move(*read);
   } else {
-    Debug::LogError(where_ + ", field \"" + std::string(name) + "\": " + why + "; it keeps its value");
+    state_.Fault(where_ + ", field \"" + std::string(name) + "\": " + why + "; it keeps its value");
   }
 }
 
-void JsonFieldReader::ReportUnknownFields() const {
+void JsonFieldReader::ReportUnknownFields() {
   if (!fields_.is_object()) return;
   for (const auto& [key, value] : fields_.items()) {
-    if (seen_.find(key) == seen_.end()) Debug::LogWarning(where_ + " has no field \"" + key + "\"; it is ignored");
+    if (seen_.find(key) == seen_.end()) state_.Fault(where_ + " has no field \"" + key + "\"; it is ignored");
   }
 }
 
@@ -198,8 +211,8 @@ void JsonFieldReader::Field(std::string_view name, std::vector<Handle<GameObject
       std::string missing;
       GameObject* found = item.is_null() ? nullptr : resolve_(item.get<std::string>(), missing);
       if (!item.is_null() && !found) {
-        Debug::LogError(where_ + ", field \"" + std::string(name) + "\", item " + std::to_string(i) + ": " + missing +
-                        "; the entry stays empty");
+        state_.Fault(where_ + ", field \"" + std::string(name) + "\", item " + std::to_string(i) + ": " + missing +
+                     "; the entry stays empty");
       }
       list.emplace_back(found);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/content/json_text.h"
+#include "engine/content/load_state.h"
 #include "engine/core/fields.h"
 
 namespace hl::detail {
@@ -14,15 +15,15 @@ namespace hl::detail {
 // Turns a reference text ("#id" or an object path) into an object; null with `error` set.
 using ReferenceResolver = std::function<GameObject*(const std::string& reference, std::string& error)>;
 
-// Sets the fields named in a JSON object. A value of the wrong shape, a reference that
-// finds nothing or a field the component does not have is one log line naming `where`;
-// the field keeps its value and the rest still load.
+// Sets the fields named in a JSON object. A value of the wrong shape or out of its kind's
+// range, a reference that finds nothing or a field the component does not have is one fault
+// naming `where` and the field; the field keeps its value and the rest still load.
 class JsonFieldReader final : public FieldVisitor {
  public:
-  JsonFieldReader(const Json& fields, ReferenceResolver resolve, std::string where);
+  JsonFieldReader(const Json& fields, ReferenceResolver resolve, std::string where, LoadState& state);
 
-  // Logs every key that no Field call asked for.
-  void ReportUnknownFields() const;
+  // A fault for every key that no Field call asked for.
+  void ReportUnknownFields();
 
   void Field(std::string_view name, bool& value) override;
   void Field(std::string_view name, int& value) override;
@@ -45,6 +46,7 @@ class JsonFieldReader final : public FieldVisitor {
   const Json& fields_;
   ReferenceResolver resolve_;
   std::string where_;
+  LoadState& state_;
   std::set<std::string, std::less<>> seen_;
 };
 
@@ -74,7 +76,7 @@ class JsonFieldWriter final : public FieldVisitor {
 // A float as the shortest decimal that reads back as the same float, so 0.1f dumps as 0.1.
 Json FloatJson(float value);
 Json Vec3Json(Vec3 value);
-// Reads [x, y, z]; false when the value has another shape.
-bool ReadVec3(const Json& json, Vec3& value);
+// Reads [x, y, z] of numbers a float can hold; false with `why` set otherwise.
+bool ReadVec3(const Json& json, Vec3& value, std::string& why);
 
 }  // namespace hl::detail

@@ -4,17 +4,14 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/content/json_fields.h"
+#include "engine/content/load_limits.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/template_data.h"
 #include "engine/content/template_instance.h"
-#include "engine/log/debug.h"
 
 namespace hl::detail {
 namespace {
-
-// Templates placed inside templates deeper than this are taken for a template that places itself.
-constexpr int kMaxNesting = 16;
 
 const char* const kObjectKeys[] = {"name", "id", "tag", "layer", "active", "transform", "components", "children",
                                    "template"};
@@ -22,44 +19,64 @@ const char* const kTransformKeys[] = {"position", "rotation", "scale"};
 const char* const kComponentKeys[] = {"type", "fields"};
 
 template <std::size_t N>
-void WarnUnknownKeys(const Json& node, const char* const (&known)[N], const std::string& where) {
+void ReportUnknownKeys(const Json& node, const char* const (&known)[N], const std::string& where, LoadState& state) {
   for (const auto& [key, value] : node.items()) {
     bool found = false;
     for (const char* k : known) found = found || key == k;
-    if (!found) Debug::LogWarning(where + ": unknown key \"" + key + "\" is ignored");
+    if (!found) state.Fault(where + ": unknown key \"" + key + "\" is ignored");
   }
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A whole number from 0 to kMaxLayer, however the file wrote it.
+bool IsLayer(const Json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxLayer);
+  if (value.is_number_integer()) return value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= kMaxLayer;
+  return false;
+}
+
 }  // namespace
 
-ObjectBuilder::ObjectBuilder(Scene& scene, std::string file, int nesting)
-    : scene_(scene), file_(std::move(file)), nesting_(nesting) {}
+ObjectBuilder::ObjectBuilder(Scene& scene, std::string file, LoadState& state, int nesting, int depth)
+    : scene_(scene), file_(std::move(file)), state_(state), nesting_(nesting), depth_(depth) {}
 
-GameObject* ObjectBuilder::Build(const Json& node, Transform* parent) { return Build(node, parent, ""); }
+GameObject* ObjectBuilder::Build(const Json& node, Transform* parent) { return Build(node, parent, "", depth_ + 1); }
 
-GameObject* ObjectBuilder::Build(const Json& node, Transform* parent, const std::string& parentPath) {
+GameObject* ObjectBuilder::Build(const Json& node, Transform* parent, const std::string& parentPath, int depth) {
   const std::string place = parentPath.empty() ? "the top level" : "the children of " + Quoted(parentPath);
   if (!node.is_object()) {
-    Debug::LogError(file_ + ": an entry in " + place + " does not describe an object; it is skipped");
+    state_.Fault(file_ + ": an entry in " + place + " does not describe an object; it is skipped");
     return nullptr;
   }
-  std::string name = "GameObject";
-  if (node.contains("template")) name.clear();
+  const auto templatePath = node.find("template");
+  const bool fromTemplate = templatePath != node.end();
+  // A copy of a template that is not renamed goes by the template's own name, known only once built.
+  std::string name = fromTemplate ? "" : "GameObject";
   if (const auto it = node.find("name"); it != node.end()) {
-    if (it->is_string()) {
-      name = it->get<std::string>();
+    if (!it->is_string()) {
+      state_.Fault(file_ + ": an object in " + place + " has a \"name\" that is not a text; it keeps the name " +
+                   Quoted(name.empty() ? "of its template" : name));
+    } else if (it->get_ref<const std::string&>().empty()) {
+      state_.Fault(file_ + ": an object in " + place + " has an empty \"name\", which no path can reach; it keeps the name " +
+                   Quoted(name.empty() ? "of its template" : name));
     } else {
-      Debug::LogError(file_ + ": an object in " + place + " has a name that is not a text");
+      name = it->get<std::string>();
     }
   }
-  // A copy of a template that is not renamed goes by the template's own name, known only once built.
-  const std::string label = name.empty() ? "(copy of " + node["template"].dump() + ")" : name;
+  std::string label = name;
+  if (name.empty()) {
+    label = templatePath->is_string() ? "(copy of " + Quoted(templatePath->get<std::string>()) + ")" : "(copy of a template)";
+  }
   const std::string where = file_ + ": object " + Quoted(parentPath.empty() ? label : parentPath + "/" + label);
-  WarnUnknownKeys(node, kObjectKeys, where);
+  if (depth > kMaxObjectDepth) {
+    state_.Fault(where + ": objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                 " levels; it is not made, nor anything it holds");
+    return nullptr;
+  }
+  ReportUnknownKeys(node, kObjectKeys, where, state_);
 
-  GameObject* object = node.contains("template") ? CreateFromTemplate(node, parent, where) : Create(node, parent, where);
+  GameObject* object = fromTemplate ? CreateFromTemplate(node, parent, where, depth) : Create(node, parent, where);
   if (!object) return nullptr;
   if (!name.empty()) object->SetName(name);
   const std::string path = parentPath.empty() ? object->name() : parentPath + "/" + object->name();
@@ -68,37 +85,39 @@ GameObject* ObjectBuilder::Build(const Json& node, Transform* parent, const std:
 
   if (const auto it = node.find("children"); it != node.end()) {
     if (it->is_array()) {
-      for (const Json& child : *it) Build(child, &object->transform(), path);
+      for (const Json& child : *it) Build(child, &object->transform(), path, depth + 1);
     } else {
-      Debug::LogError(where + ": \"children\" is not a list; no children are made");
+      state_.Fault(where + ": \"children\" is not a list; no children are made");
     }
   }
   return object;
 }
 
 GameObject* ObjectBuilder::Create(const Json& node, Transform* parent, const std::string& where) {
+  if (!state_.TakeObject(where)) return nullptr;
   GameObject* object = scene_.CreateGameObject("GameObject", parent);
   if (const auto it = node.find("components"); it != node.end()) AddComponents(*object, *it, where, false);
   return object;
 }
 
-GameObject* ObjectBuilder::CreateFromTemplate(const Json& node, Transform* parent, const std::string& where) {
+GameObject* ObjectBuilder::CreateFromTemplate(const Json& node, Transform* parent, const std::string& where,
+                                              int depth) {
   const Json& path = node["template"];
   if (!path.is_string()) {
-    Debug::LogError(where + ": \"template\" is not a resource path; the object is skipped");
+    state_.Fault(where + ": \"template\" is not a resource path; the object is skipped");
     return nullptr;
   }
-  if (nesting_ >= kMaxNesting) {
-    Debug::LogError(where + ": templates nest too deep (does " + Quoted(path.get<std::string>()) +
-                    " place itself?); the object is skipped");
+  if (nesting_ >= kMaxTemplateNesting) {
+    state_.Fault(where + ": templates nest too deep (does " + Quoted(path.get<std::string>()) +
+                 " place itself?); the object is skipped");
     return nullptr;
   }
   const Template found = Resources::Load(path.get<std::string>());
   if (!found) {
-    Debug::LogError(where + ": the template " + Quoted(path.get<std::string>()) + " is missing; the object is skipped");
+    state_.Fault(where + ": the template " + Quoted(path.get<std::string>()) + " is missing; the object is skipped");
     return nullptr;
   }
-  GameObject* object = BuildTemplateObjects(scene_, *found.data(), parent, nesting_ + 1);
+  GameObject* object = BuildTemplateObjects(scene_, *found.data(), parent, state_, nesting_ + 1, depth - 1);
   if (!object) return nullptr;
   if (const auto it = node.find("components"); it != node.end()) AddComponents(*object, *it, where, true);
   return object;
@@ -109,22 +128,23 @@ void ObjectBuilder::ApplyObjectKeys(GameObject& object, const Json& node, const 
     if (it->is_string()) {
       object.SetTag(it->get<std::string>());
     } else {
-      Debug::LogError(where + ": \"tag\" is not a text; it stays " + Quoted(object.tag()));
+      state_.Fault(where + ": \"tag\" is not a text; it stays " + Quoted(object.tag()));
     }
   }
   if (const auto it = node.find("layer"); it != node.end()) {
-    if (it->is_number_integer()) {
+    if (IsLayer(*it)) {
       object.SetLayer(it->get<int>());
     } else {
-      Debug::LogError(where + ": \"layer\" is not a whole number; it stays " + std::to_string(object.layer()));
+      state_.Fault(where + ": \"layer\" is not a whole number from 0 to " + std::to_string(kMaxLayer) + "; it stays " +
+                   std::to_string(object.layer()));
     }
   }
   if (const auto it = node.find("transform"); it != node.end()) ApplyTransform(object.transform(), *it, where);
   if (const auto it = node.find("id"); it != node.end()) {
     if (!it->is_string()) {
-      Debug::LogError(where + ": \"id\" is not a text; the object cannot be referred to by it");
+      state_.Fault(where + ": \"id\" is not a text; the object cannot be referred to by it");
     } else if (ids_.count(it->get<std::string>())) {
-      Debug::LogError(where + ": the id " + Quoted(it->get<std::string>()) + " is taken; it keeps naming the first");
+      state_.Fault(where + ": the id " + Quoted(it->get<std::string>()) + " is taken; it keeps naming the first");
     } else {
       ids_.emplace(it->get<std::string>(), &object);
     }
@@ -133,23 +153,24 @@ void ObjectBuilder::ApplyObjectKeys(GameObject& object, const Json& node, const 
     if (it->is_boolean()) {
       object.SetActive(it->get<bool>());
     } else {
-      Debug::LogError(where + ": \"active\" is not true or false; the object stays active");
+      state_.Fault(where + ": \"active\" is not true or false; the object stays active");
     }
   }
 }
 
 void ObjectBuilder::ApplyTransform(Transform& transform, const Json& node, const std::string& where) {
   if (!node.is_object()) {
-    Debug::LogError(where + ": \"transform\" is not an object; the transform keeps its values");
+    state_.Fault(where + ": \"transform\" is not an object; the transform keeps its values");
     return;
   }
-  WarnUnknownKeys(node, kTransformKeys, where + ", transform");
+  ReportUnknownKeys(node, kTransformKeys, where + ", transform", state_);
   for (const char* key : kTransformKeys) {
     const auto it = node.find(key);
     if (it == node.end()) continue;
     Vec3 v{0.f};
-    if (!ReadVec3(*it, v)) {
-      Debug::LogError(where + ", transform: \"" + key + "\" is not [x, y, z]; it keeps its value");
+    std::string why;
+    if (!ReadVec3(*it, v, why)) {
+      state_.Fault(where + ", transform, field \"" + key + "\": " + why + "; it keeps its value");
       continue;
     }
     const std::string_view k = key;
@@ -165,7 +186,7 @@ void ObjectBuilder::ApplyTransform(Transform& transform, const Json& node, const
 
 void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const std::string& where, bool fromTemplate) {
   if (!list.is_array()) {
-    Debug::LogError(where + ": \"components\" is not a list; no components are added");
+    state_.Fault(where + ": \"components\" is not a list; no components are added");
     return;
   }
   const ComponentRegistry& registry = ComponentRegistry::Instance();
@@ -173,12 +194,12 @@ void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const st
   std::set<const Component*> overridden;
   for (const Json& entry : list) {
     if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-      Debug::LogError(where + ": a component entry has no \"type\"; it is skipped");
+      state_.Fault(where + ": a component entry has no \"type\"; it is skipped");
       continue;
     }
     const std::string type = entry["type"].get<std::string>();
     const std::string componentWhere = where + ", component " + type;
-    WarnUnknownKeys(entry, kComponentKeys, componentWhere);
+    ReportUnknownKeys(entry, kComponentKeys, componentWhere, state_);
     Component* component = nullptr;
     if (fromTemplate) {
       for (const auto& existing : object.components()) {
@@ -191,7 +212,7 @@ void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const st
     if (!component) {
       std::unique_ptr<Component> made = registry.Create(type);
       if (!made) {
-        Debug::LogError(where + ": unknown component type " + Quoted(type) + "; it is skipped");
+        state_.Fault(where + ": unknown component type " + Quoted(type) + "; it is skipped");
         continue;
       }
       component = object.AddComponent(std::move(made));
@@ -200,17 +221,26 @@ void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const st
     const auto fields = entry.find("fields");
     if (fields == entry.end()) continue;
     if (!fields->is_object()) {
-      Debug::LogError(componentWhere + ": \"fields\" is not an object; the fields keep their values");
+      state_.Fault(componentWhere + ": \"fields\" is not an object; the fields keep their values");
       continue;
     }
     pending_.push_back(PendingFields{component, &*fields, componentWhere});
   }
 }
 
-void ObjectBuilder::Index(GameObject& object, const std::string& path) {
-  paths_.emplace(path, &object);
-  // A template's copy brings children this file never named; they are reachable by path too.
-  for (Transform* child : object.transform().children()) Index(child->gameObject(), path + "/" + child->gameObject().name());
+void ObjectBuilder::Index(GameObject& object, const std::string& path) { paths_.emplace(path, &object); }
+
+// A template's copy brings children this file never named: they are found from the nearest
+// object the file did name, rather than indexed, which would walk every copy once per nesting.
+GameObject* ObjectBuilder::FindByFilePath(const std::string& path) const {
+  for (std::size_t end = path.size(); end != std::string::npos && end > 0; end = path.rfind('/', end - 1)) {
+    const auto it = paths_.find(path.substr(0, end));
+    if (it == paths_.end() || !it->second) continue;
+    if (end == path.size()) return it->second.get();
+    Transform* found = it->second->transform().Find(std::string_view(path).substr(end + 1));
+    return found ? &found->gameObject() : nullptr;
+  }
+  return nullptr;
 }
 
 GameObject* ObjectBuilder::Resolve(const std::string& reference, std::string& error) {
@@ -220,8 +250,7 @@ GameObject* ObjectBuilder::Resolve(const std::string& reference, std::string& er
     error = "no object in this file has the id " + Quoted(reference.substr(1));
     return nullptr;
   }
-  const auto it = paths_.find(reference);
-  if (it != paths_.end() && it->second) return it->second.get();
+  if (GameObject* found = FindByFilePath(reference)) return found;
   if (GameObject* found = FindObjectByPath(scene_, reference)) return found;
   error = "no object is at " + Quoted(reference);
   return nullptr;
@@ -236,14 +265,15 @@ void ObjectBuilder::ApplyFields() {
   for (const PendingFields& p : pending) {
     Component* component = p.component.get();
     if (!component) continue;
-    JsonFieldReader reader(*p.fields, resolve, p.where);
+    JsonFieldReader reader(*p.fields, resolve, p.where, state_);
     component->Fields(reader);
     reader.ReportUnknownFields();
   }
 }
 
-GameObject* BuildTemplateObjects(Scene& scene, const TemplateData& data, Transform* parent, int nesting) {
-  ObjectBuilder builder(scene, data.file, nesting);
+GameObject* BuildTemplateObjects(Scene& scene, const TemplateData& data, Transform* parent, LoadState& state,
+                                 int nesting, int depth) {
+  ObjectBuilder builder(scene, data.file, state, nesting, depth);
   GameObject* root = builder.Build(data.root, parent);
   builder.ApplyFields();
   return root;

@@ -27,12 +27,12 @@ Template LoadUncached(std::string_view path) {
   std::string error;
   if (!detail::ReadJsonFile(data->file, data->root, error)) {
     Debug::LogError("Resources: no template \"" + std::string(path) + "\": " + error);
-    return {};
+    return Template(std::string(path), nullptr);
   }
   if (!data->root.is_object()) {
     Debug::LogError("Resources: no template \"" + std::string(path) + "\": " + data->file +
                     " does not describe an object");
-    return {};
+    return Template(std::string(path), nullptr);
   }
   return Template(std::string(path), std::move(data));
 }

@@ -7,7 +7,7 @@
 
 namespace hl {
 
-bool LoadSceneFile(Scene& scene, const std::string& file) {
+bool LoadSceneFile(Scene& scene, const std::string& file, int* faults) {
   detail::Json document;
   std::string error;
   if (!detail::ReadJsonFile(file, document, error)) {
@@ -18,14 +18,16 @@ bool LoadSceneFile(Scene& scene, const std::string& file) {
     Debug::LogError("Scene file " + file + ": expected {\"objects\": [...]}");
     return false;
   }
+  detail::LoadState state;
   for (const auto& [key, value] : document.items()) {
-    if (key != "objects") Debug::LogWarning("Scene file " + file + ": unknown key \"" + key + "\" is ignored");
+    if (key != "objects") state.Fault("Scene file " + file + ": unknown key \"" + key + "\" is ignored");
   }
   scene.BeginLoading();
-  detail::ObjectBuilder builder(scene, file);
+  detail::ObjectBuilder builder(scene, file, state);
   for (const detail::Json& node : document["objects"]) builder.Build(node, nullptr);
   builder.ApplyFields();
   scene.EndLoading();
+  if (faults) *faults += state.faults();
   return true;
 }
 
@@ -33,8 +35,8 @@ std::string SceneFileOf(std::string_view name) {
   return Resources::ContentRoot() + "/scenes/" + std::string(name) + ".json";
 }
 
-Scene::SceneLoader ContentSceneLoader() {
-  return [](Scene& scene, const std::string& name) { return LoadSceneFile(scene, SceneFileOf(name)); };
+Scene::SceneLoader ContentSceneLoader(int* faults) {
+  return [faults](Scene& scene, const std::string& name) { return LoadSceneFile(scene, SceneFileOf(name), faults); };
 }
 
 std::optional<std::vector<std::string>> LoadBuildList() {

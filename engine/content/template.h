@@ -11,7 +11,8 @@ struct TemplateData;
 }
 
 // An object tree described in a content file ("Prefabs/Coin3D" -> content/Prefabs/Coin3D.json),
-// ready to be copied into the scene with Instantiate. Cheap to copy; empty when loading failed.
+// ready to be copied into the scene with Instantiate. Cheap to copy; empty when loading failed
+// (it still knows the path it was asked for).
 class Template {
  public:
   Template() = default;

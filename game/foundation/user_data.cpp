@@ -1,5 +1,7 @@
 #include "game/foundation/user_data.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -58,6 +60,79 @@ constexpr const char* kHighScore = "HIGH_SCORE_KEY";
 constexpr const char* kHighScoreEntry = "1";
 constexpr const char* kInteruptionTime = "INTERUPTION_TIME";
 constexpr std::int64_t kNoInteruptionTime = std::numeric_limits<std::int64_t>::max();
+
+struct SavedKey {
+  const char* key;  // "{0}" stands for a decimal index
+  SavedKind kind;
+};
+
+// Every key the game keeps, with its kind: the save model's own, then those other parts of
+// the game build with an index or read through LoadTimeOfKey.
+constexpr SavedKey kSavedKeys[] = {
+    {kCoins.key, SavedKind::Int},
+    {kHPLevel.key, SavedKind::Int},
+    {kAttackPowerLevel.key, SavedKind::Int},
+    {kDefencePowerLevel.key, SavedKind::Int},
+    {kHPLevel_Friend.key, SavedKind::Int},
+    {kAttackPowerLevel_Friend.key, SavedKind::Int},
+    {kDefencePowerLevel_Friend.key, SavedKind::Int},
+    {kHPLevel_Elina.key, SavedKind::Int},
+    {kAttackPowerLevel_Elina.key, SavedKind::Int},
+    {kDefencePowerLevel_Elina.key, SavedKind::Int},
+    {kTomatoAmount.key, SavedKind::Int},
+    {kCornAmount.key, SavedKind::Int},
+    {kAppleAmount.key, SavedKind::Int},
+    {kFishAmount.key, SavedKind::Int},
+    {kChickenAmount.key, SavedKind::Int},
+    {kPorkAmount.key, SavedKind::Int},
+    {kWoodAmount.key, SavedKind::Int},
+    {kCrystalAmount.key, SavedKind::Int},
+    {kFocusIslandIndex.key, SavedKind::Int},
+    {kStoryIndex.key, SavedKind::Int},
+    {kIsUnlockElina.key, SavedKind::Int},
+    {kIsClearFirstIsland.key, SavedKind::Int},
+    {kUseNewChara.key, SavedKind::Int},
+    {kGameLevel.key, SavedKind::Int},
+    {kIsland1UnlockedCount.key, SavedKind::Int},
+    {kHideDebug.key, SavedKind::Int},
+    {kTutorialIndex.key, SavedKind::Int},
+    {kTutorialBarIndex.key, SavedKind::Int},
+    {kIsBarTutorial.key, SavedKind::Int},
+    {kIsMuteBGM, SavedKind::BoolText},
+    {kIsMute, SavedKind::BoolText},
+    {kIsVibrate, SavedKind::BoolText},
+    {kPlayCount, SavedKind::Int},
+    {kTimeOfPushedHouseAdButton, SavedKind::DateText},
+    {kHighScore, SavedKind::MapText},
+    {kInteruptionTime, SavedKind::BinaryDateText},
+    {"Chara_{0}_Unlocked", SavedKind::Int},
+    {"IslandLock_{0}", SavedKind::Int},
+    {"IslandLock_{0}_Price", SavedKind::Int},
+    {"SeaZone_{0}", SavedKind::Int},
+    {"SeaZone_{0}_Price", SavedKind::Int},
+    {"Key_next_date_reward", SavedKind::DateText},
+};
+
+// Whether `key` is `pattern` with its "{0}" (if any) replaced by a decimal int.
+bool MatchesKey(std::string_view pattern, std::string_view key) {
+  const std::size_t slot = pattern.find("{0}");
+  if (slot == std::string_view::npos) return pattern == key;
+  const std::string_view head = pattern.substr(0, slot);
+  const std::string_view tail = pattern.substr(slot + 3);
+  if (key.size() <= head.size() + tail.size() || key.substr(0, head.size()) != head ||
+      key.substr(key.size() - tail.size()) != tail) {
+    return false;
+  }
+  // Only the text FormatKey would write: no leading zeros, no plus sign.
+  const std::string number(key.substr(head.size(), key.size() - head.size() - tail.size()));
+  const std::size_t firstDigit = number[0] == '-' ? 1 : 0;
+  if (firstDigit >= number.size() || number[firstDigit] < '1' || number[firstDigit] > '9') return number == "0";
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(number.c_str(), &end, 10);
+  return errno == 0 && *end == '\0' && value >= std::numeric_limits<int>::min() &&
+         value <= std::numeric_limits<int>::max();
+}
 
 int Read(const IntKey& key) { return SaveStore::GetInt(key.key, key.defaultValue); }
 void Write(const IntKey& key, int value) { SaveStore::SetInt(key.key, value); }
@@ -366,6 +441,13 @@ int UserData::GetValueKey(std::string_view keyFormat, int parameter) {
 
 void UserData::SetValueKey(std::string_view keyFormat, int parameter, int value) {
   SaveStore::SetInt(FormatKey(keyFormat, parameter), value);
+}
+
+std::optional<SavedKind> SavedKindOf(std::string_view key) {
+  for (const SavedKey& saved : kSavedKeys) {
+    if (MatchesKey(saved.key, key)) return saved.kind;
+  }
+  return std::nullopt;
 }
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -140,6 +141,13 @@ class UserData {
   static int GetValueKey(std::string_view keyFormat, int parameter);
   static void SetValueKey(std::string_view keyFormat, int parameter, int value);
 };
+
+// The kinds of value the game keeps in the store (see prefs_utility.h for the texts).
+enum class SavedKind { Int, BoolText, DateText, BinaryDateText, MapText };
+
+// The kind of value kept under `key`: one of the save model's keys, or one the game builds
+// with a decimal index ("IslandLock_2"); nothing for a key the game does not keep.
+std::optional<SavedKind> SavedKindOf(std::string_view key);
 
 namespace detail {
 // Tests only: forgets the cached settings, as a new process would.

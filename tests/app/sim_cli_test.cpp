@@ -17,7 +17,7 @@ TEST_CASE("--help prints every option and exits 0") {
   const auto result = RunSim({"--help"});
   CHECK(result.status == 0);
   for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump-store", "--dump",
-                             "--content", "--assets", "--help"}) {
+                             "--content", "--assets", "--set", "--help"}) {
     CAPTURE(option);
     CHECK(result.out.find(option) != std::string::npos);
   }

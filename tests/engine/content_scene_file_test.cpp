@@ -66,8 +66,10 @@ TEST_CASE("component fields of every kind load from the file") {
   ]})json");
   hl::Scene scene;
   hl::LogCapture log;
-  REQUIRE(hl::LoadSceneFile(scene, file));
+  int faults = 0;
+  REQUIRE(hl::LoadSceneFile(scene, file, &faults));
   CHECK(log.entries().empty());
+  CHECK(faults == 0);
 
   Probe* probe = ComponentAt<Probe>(scene, "Holder");
   REQUIRE(probe);
@@ -128,7 +130,7 @@ TEST_CASE("objects wake only after the whole file exists with its fields set") {
   CHECK(probe->peerValueAtAwake == 9);
 }
 
-TEST_CASE("a fault inside a scene file is a log line naming the file and the object, and the rest loads") {
+TEST_CASE("a fault inside a scene file is an error naming the file and the object, counted, and the rest loads") {
   struct Case {
     const char* fault;
     const char* object;
@@ -162,8 +164,11 @@ TEST_CASE("a fault inside a scene file is a log line naming the file and the obj
                                                                     R"json(, {"name": "Good"}]})json");
     hl::Scene scene;
     hl::LogCapture log;
-    REQUIRE(hl::LoadSceneFile(scene, file));
+    int faults = 0;
+    REQUIRE(hl::LoadSceneFile(scene, file, &faults));
+    CHECK(faults == 1);
     REQUIRE(log.entries().size() == 1);
+    CHECK(log.entries().front().level == hl::LogLevel::Error);
     const std::string& line = log.entries().front().message;
     CHECK(line.find(file) != std::string::npos);
     CHECK(line.find("\"Bad\"") != std::string::npos);

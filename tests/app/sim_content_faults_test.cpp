@@ -1,0 +1,54 @@
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "tests/app/sim_run_support.h"
+
+using sim_test::RunSim;
+using sim_test::ScratchFolder;
+using sim_test::WriteContent;
+
+TEST_CASE("a fault in the scene's content is a clear error naming file, object and field, and exit status 2") {
+  struct Case {
+    const char* fault;
+    std::string objects;  // the Game scene's object list
+    const char* object;
+    const char* field;
+  };
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += R"json({"name": "d", "children": [)json";
+  for (int i = 0; i < 3000; ++i) deep += "]}";
+  const Case cases[] = {
+      {"unknown component type", R"json({"name": "Hull", "components": [{"type": "Sail"}]})json", "\"Hull\"", "Sail"},
+      {"unknown field",
+       R"json({"name": "Hull", "components": [{"type": "BoxCollider", "fields": {"centre": [0, 0, 0]}}]})json",
+       "\"Hull\"", "\"centre\""},
+      {"value of the wrong kind",
+       R"json({"name": "Hull", "components": [{"type": "BoxCollider", "fields": {"isTrigger": "yes"}}]})json",
+       "\"Hull\"", "\"isTrigger\""},
+      {"empty name", R"json({"name": ""})json", "top level", "\"name\""},
+      {"layer out of range", R"json({"name": "Hull", "layer": 40})json", "\"Hull\"", "\"layer\""},
+      {"number beyond a float", R"json({"name": "Hull", "transform": {"position": [0, 1e39, 0]}})json", "\"Hull\"",
+       "\"position\""},
+      {"nesting thousands deep", deep, "\"d/d/d", "nest deeper"},
+      {"template placing itself", R"json({"name": "Hull", "children": [{"template": "Prefabs/Swarm"}]})json", "Swarm",
+       "more than"},
+      {"missing template", R"json({"name": "Hull", "children": [{"template": "Prefabs/Gone"}]})json", "Hull",
+       "Prefabs/Gone"},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = c.fault;
+    CAPTURE(fault);
+    ScratchFolder folder;
+    const std::string content = WriteContent(folder, R"json({"objects": [)json" + c.objects + "]}");
+    folder.Write("content/Prefabs/Swarm.json", R"json({"name": "Swarm", "children": [
+      {"template": "Prefabs/Swarm"}, {"template": "Prefabs/Swarm"}, {"template": "Prefabs/Swarm"}]})json");
+    const std::string store = folder / "save.db";
+    const auto result = RunSim({"--content", content, "--store", store, "--frames", "1", "--dump-store"});
+    CHECK(result.status == 2);
+    CHECK(result.out.empty());
+    CHECK(result.err.find(c.object) != std::string::npos);
+    CHECK(result.err.find(c.field) != std::string::npos);
+    CHECK(result.err.find("Game.json") != std::string::npos);
+  }
+}

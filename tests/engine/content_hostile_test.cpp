@@ -1,0 +1,154 @@
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "engine/content/instantiate.h"
+#include "engine/content/load_limits.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/log/debug.h"
+#include "tests/engine/content_support.h"
+
+using content_test::Probe;
+using content_test::ScratchContent;
+
+namespace {
+
+// `levels` objects, each the only child of the one before.
+std::string Chain(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"json({"name": "n", "children": [)json";
+  text += "]}";
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+
+// A template that places itself three times: left alone it would make 3^16 objects.
+constexpr const char* kSwarm = R"json({"name": "Swarm", "children": [
+  {"template": "Prefabs/Swarm"}, {"template": "Prefabs/Swarm"}, {"template": "Prefabs/Swarm"}]})json";
+
+std::size_t LiveObjects(const hl::Scene& scene) {
+  std::size_t count = 0;
+  for (const auto& object : scene.objects()) count += object ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+TEST_CASE("hostile scene files are faults naming the file, the object and the field, in bounded time and memory") {
+  struct Case {
+    const char* fault;
+    std::string object;  // one entry of the scene's object list
+    const char* names;   // the object the message names
+    const char* field;
+    bool restMade = true;  // the objects after it in the file
+  };
+  const Case cases[] = {
+      {"empty name", R"json({"name": "", "components": [{"type": "Probe"}]})json", "top level", "\"name\""},
+      {"empty name of a child", R"json({"name": "Bad", "children": [{"name": ""}]})json", "\"Bad\"", "\"name\""},
+      {"nesting thousands deep", Chain(5000), "\"n/n/n", "nest deeper"},
+      {"template placing itself three times", R"json({"name": "Bad", "children": [{"template": "Prefabs/Swarm"}]})json",
+       "Swarm", "more than", false},
+      {"layer above 31", R"json({"name": "Bad", "layer": 32})json", "\"Bad\"", "\"layer\""},
+      {"negative layer", R"json({"name": "Bad", "layer": -1})json", "\"Bad\"", "\"layer\""},
+      {"layer that wraps to 0", R"json({"name": "Bad", "layer": 4294967296})json", "\"Bad\"", "\"layer\""},
+      {"float beyond range",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]})json", "\"Bad\"",
+       "\"speed\""},
+      {"vector item beyond range",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"offset": [0, 3.5e38, 0]}}]})json",
+       "\"Bad\"", "\"offset\""},
+      {"float list item beyond range",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"floats": [1, 1e300]}}]})json", "\"Bad\"",
+       "\"floats\""},
+      {"colour beyond range",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"tint": [1, 1, 1e39]}}]})json", "\"Bad\"",
+       "\"tint\""},
+      {"transform beyond range", R"json({"name": "Bad", "transform": {"scale": [1, 1e39, 1]}})json", "\"Bad\"",
+       "\"scale\""},
+      {"whole number beyond an int",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"count": 3000000000}}]})json", "\"Bad\"",
+       "\"count\""},
+      {"template path that is not a text", R"json({"template": [[[[[[[[1]]]]]]]]})json", "copy of a template",
+       "\"template\""},
+  };
+  for (const Case& c : cases) {
+    const std::string fault = c.fault;
+    CAPTURE(fault);
+    ScratchContent content;
+    content.Write("Prefabs/Swarm.json", kSwarm);
+    const std::string file =
+        content.Write("scenes/Level.json", R"json({"objects": [)json" + c.object + R"json(, {"name": "Good"}]})json");
+    hl::Scene scene;
+    hl::LogCapture log;
+    int faults = 0;
+    REQUIRE(hl::LoadSceneFile(scene, file, &faults));
+    CHECK(faults >= 1);
+    REQUIRE_FALSE(log.entries().empty());
+    bool named = false;
+    for (const hl::LogEntry& entry : log.entries()) {
+      named = named || (entry.level == hl::LogLevel::Error && entry.message.find(c.names) != std::string::npos &&
+                        entry.message.find(c.field) != std::string::npos &&
+                        (entry.message.find(file) != std::string::npos ||
+                         entry.message.find("Prefabs/Swarm") != std::string::npos));
+    }
+    CHECK(named);
+    CHECK(LiveObjects(scene) <= static_cast<std::size_t>(hl::kMaxObjectsPerLoad));
+    CHECK((scene.Find("Good") != nullptr) == c.restMade);
+  }
+}
+
+TEST_CASE("objects stop at the depth limit; the levels above it are made") {
+  ScratchContent content;
+  const std::string file = content.Write("scenes/Level.json", R"json({"objects": [)json" + Chain(hl::kMaxObjectDepth + 1) + "]}");
+  hl::Scene scene;
+  hl::LogCapture log;
+  int faults = 0;
+  REQUIRE(hl::LoadSceneFile(scene, file, &faults));
+  CHECK(faults == 1);
+  CHECK(LiveObjects(scene) == static_cast<std::size_t>(hl::kMaxObjectDepth));
+}
+
+TEST_CASE("a layer from 0 to 31 and floats up to the largest a float holds load without a fault") {
+  ScratchContent content;
+  const std::string file = content.Write("scenes/Level.json", R"json({"objects": [
+    {"name": "Low", "layer": 0},
+    {"name": "High", "layer": 31, "components": [{"type": "Probe", "fields": {"speed": -3.4e38, "floats": [3.4e38]}}]}
+  ]})json");
+  hl::Scene scene;
+  int faults = 0;
+  REQUIRE(hl::LoadSceneFile(scene, file, &faults));
+  CHECK(faults == 0);
+  CHECK(scene.Find("High")->layer() == 31);
+  Probe* probe = content_test::ComponentAt<Probe>(scene, "High");
+  REQUIRE(probe);
+  CHECK(probe->speed == -3.4e38f);
+  CHECK(probe->floats == std::vector<float>{3.4e38f});
+}
+
+TEST_CASE("copying a template that places itself makes no more objects than one load may") {
+  ScratchContent content;
+  content.Write("Prefabs/Swarm.json", kSwarm);
+  hl::Scene scene;
+  hl::LogCapture log;
+  hl::Instantiate(hl::Resources::Load("Prefabs/Swarm"));
+  CHECK(LiveObjects(scene) <= static_cast<std::size_t>(hl::kMaxObjectsPerLoad));
+  CHECK(log.Contains("more than"));
+  scene.Step();
+}
+
+TEST_CASE("a template path that is not there at run time makes nothing, says which, and the game goes on") {
+  ScratchContent content;
+  hl::Scene scene;
+  scene.CreateGameObject("Keeper");
+  hl::LogCapture log;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    CHECK(hl::Instantiate(hl::Resources::Load("Prefabs/Gone"), {1, 2, 3}, hl::Quat{1, 0, 0, 0}) == nullptr);
+  }
+  // One line for the missing file, then one for each attempt.
+  CHECK(log.entries().size() == 4);
+  CHECK(log.Count(hl::LogLevel::Error, "Instantiate: the template \"Prefabs/Gone\" is empty (it did not load); nothing is made") == 3);
+  CHECK(LiveObjects(scene) == 1);
+  scene.Step();
+  CHECK(scene.Find("Keeper"));
+}
