@@ -69,4 +69,13 @@ void TheFruit::Start() {
   }));
 }
 
+void SeedingEffect::Fields(hl::FieldVisitor& fields) {
+  Component::Fields(fields);
+  fields.Field("myParticle", myParticle);
+}
+
+void SeedingEffect::PlaySeeding() {
+  if (hl::ParticleSystem* particle = myParticle.get()) particle->Play();
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "game/foundation/item_type.h"
 
 namespace game {
@@ -61,5 +62,15 @@ class TheFruit final : public hl::Component {
 
 // A marker on planted ground; it does nothing.
 class TheField final : public hl::Component {};
+
+// The puff of a freshly sown field, for scene bindings to play.
+class SeedingEffect final : public hl::Component {
+ public:
+  hl::Handle<hl::ParticleSystem> myParticle;
+
+  void PlaySeeding();
+
+  void Fields(hl::FieldVisitor& fields) override;
+};
 
 }  // namespace game

@@ -28,6 +28,7 @@ void TheStone::ThuHoach(bool isPlayer) {
 }
 
 void TheStone::PlayHit(int hit) {
+  if (hl::ParticleSystem* effect = hitEffect.get()) effect->Play();
   if (hl::GameObject* rock = stoneObject.get()) {
     const hl::Vec3 scale = hit == 1 ? hl::Vec3{3.f, 2.f, 3.f} : hit == 2 ? hl::Vec3{2.5f, 1.5f, 2.5f} : hl::Vec3{0.f};
     rock->transform().SetLocalScale(scale);

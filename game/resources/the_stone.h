@@ -5,6 +5,7 @@
 #include "engine/content/template.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/render/particle_system.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ class TheStone : public hl::Component {
   static constexpr std::size_t kCrystalsPerHit = 3;
 
   std::vector<hl::Handle<hl::GameObject>> FruitList;
-  hl::Handle<hl::GameObject> hitEffect;
+  hl::Handle<hl::ParticleSystem> hitEffect;
   hl::Handle<hl::GameObject> stoneObject;
   bool isWaiting = false;
   int CountAttack = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/render/renderer.h"
 
 namespace game {
 
@@ -36,8 +37,8 @@ class TreeCrashing : public hl::Component {
 // A decorative tree that grows in and can break like a wood tree; driven by scene bindings.
 class Tree : public hl::Component {
  public:
-  // The standing model, hidden when the tree breaks.
-  hl::Handle<hl::GameObject> child;
+  // The standing model, hidden when the tree breaks: the first look at or below this object.
+  hl::Handle<hl::MeshRenderer> child;
   int TreeIndex = 1;
   int SwingAmount = 1;
   hl::Handle<TreeCrashing> treeCrashing;
@@ -47,6 +48,7 @@ class Tree : public hl::Component {
   void GenerateWood() {}
 
   void Fields(hl::FieldVisitor& fields) override;
+  void Start() override;
 };
 
 // A fresh copy of the game manager's breakable tree `index`, active, standing on `parent`'s
