@@ -6,7 +6,9 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/animation/animator.h"
 #include "engine/physics/character_controller.h"
+#include "engine/render/renderer.h"
 
 namespace game {
 
@@ -25,9 +27,11 @@ class Enemy : public hl::Component {
   // Scene values.
   hl::Handle<hl::CharacterController> characterController;
   // The hit-point bar; its "_Cutoff" shows the fraction of hit points left.
-  hl::Handle<hl::GameObject> fillSprite;
+  hl::Handle<hl::SpriteRenderer> fillSprite;
   // An editing marker, removed when the enemy starts.
   hl::Handle<hl::GameObject> debugObject;
+  // The current skin's controller, absent while dead.
+  hl::Handle<hl::Animator> animator;
 
   float DefaultHP = 60.f;
   float HP = 60.f;
@@ -54,6 +58,7 @@ class Enemy : public hl::Component {
 
   // The current skin model, absent while dead.
   hl::GameObject* skin() const { return skin_.get(); }
+  float barFill() const;
 
   void Fields(hl::FieldVisitor& fields) override;
   void Start() override;
