@@ -1,5 +1,6 @@
 #include "engine/content/resources.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,7 +22,28 @@ ResourceState& State() {
   return state;
 }
 
+// A resource path names a file inside the content folder: "Prefabs/Coin3D", never "/etc/x",
+// "Prefabs/../../x" or a text with a backslash or a NUL that the file system reads otherwise.
+bool StaysInside(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+      path.find('\0') != std::string_view::npos) {
+    return false;
+  }
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
 Template LoadUncached(std::string_view path) {
+  if (!StaysInside(path)) {
+    Debug::LogError("Resources: no template \"" + std::string(path) +
+                    "\": a resource path names a file inside the content folder, as \"Prefabs/Name\"");
+    return Template(std::string(path), nullptr);
+  }
   auto data = std::make_shared<detail::TemplateData>();
   data->file = Resources::FileOf(path);
   std::string error;

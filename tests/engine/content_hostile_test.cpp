@@ -152,3 +152,18 @@ TEST_CASE("a template path that is not there at run time makes nothing, says whi
   scene.Step();
   CHECK(scene.Find("Keeper"));
 }
+
+TEST_CASE("a template path that leaves the content folder is refused, even when the file exists") {
+  ScratchContent content;
+  content.Write("Prefabs/Inner.json", R"json({"name": "Inner"})json");
+  REQUIRE(hl::Resources::Load("Prefabs/Inner"));
+  const std::string outside = content.root() + "/Prefabs/Inner";
+  for (const std::string& path : {std::string("Prefabs/../Prefabs/Inner"), std::string("./Prefabs/Inner"), outside,
+                                  std::string("Prefabs//Inner"), std::string("Prefabs\\Inner"), std::string("Prefabs/"),
+                                  std::string("")}) {
+    CAPTURE(path);
+    hl::LogCapture log;
+    CHECK_FALSE(hl::Resources::Load(path));
+    CHECK(log.Contains("inside the content folder"));
+  }
+}
