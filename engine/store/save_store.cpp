@@ -1,8 +1,10 @@
 #include "engine/store/save_store.h"
 
+#include <cmath>
 #include <functional>
 #include <map>
 
+#include "engine/log/debug.h"
 #include "engine/store/memory_store.h"
 
 namespace hl {
@@ -25,7 +27,27 @@ const T* Find(std::string_view key) {
   return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// The key as a log line shows it: a key too long to keep is cut short.
+std::string Shown(std::string_view key) {
+  constexpr std::size_t kShown = 64;
+  return key.size() <= kShown ? std::string(key) : std::string(key.substr(0, kShown)) + "...";
+}
+
+// Says why a value cannot be kept, or null when it can.
+const char* Unkeepable(std::string_view key, const StoreValue& value) {
+  if (key.size() > SaveStore::kMaxTextBytes) return "the key is longer than the store keeps";
+  if (const float* f = std::get_if<float>(&value); f && !std::isfinite(*f)) return "the value is not a finite number";
+  if (const std::string* s = std::get_if<std::string>(&value); s && s->size() > SaveStore::kMaxTextBytes) {
+    return "the text is longer than the store keeps";
+  }
+  return nullptr;
+}
+
 void Put(std::string_view key, StoreValue value) {
+  if (const char* why = Unkeepable(key, value)) {
+    Debug::LogError("Save store refused a write to \"" + Shown(key) + "\": " + why + "; it keeps what it held");
+    return;
+  }
   StoreState& state = State();
   std::string name(key);
   state.backend->Put(name, value);

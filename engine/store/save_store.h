@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,16 @@ namespace hl {
 // The process-wide key-value store the game saves into. Each key holds one int, float or
 // string; reading a missing key, or a key that holds another kind, gives the default.
 // Until a backend is installed the store lives in memory only.
+//
+// A write the store cannot keep as given (a float that is not finite, a key or text longer
+// than kMaxTextBytes) is refused with a log line and the key keeps what it held, whatever the
+// backend: a value must never come back as 0 or empty text in its place.
 class SaveStore {
  public:
+  // The longest key or text the store keeps. Every backend holds this much: SQLite far more,
+  // a phone browser's storage not a great deal more.
+  static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+
   static int GetInt(std::string_view key, int defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});

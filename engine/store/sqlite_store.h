@@ -7,9 +7,17 @@
 
 namespace hl {
 
-// Opens the desktop save file at `path`, creating it when missing. A file that cannot be
-// used is moved aside (never deleted) with one log line and a fresh store takes its place;
-// when no file can be used at all the game plays on a memory store. Desktop only.
+// Opens the desktop save file at `path`, creating it when missing, and holds it for this
+// process alone. Every outcome other than a plain open writes one log line:
+// - a file SQLite finds damaged (not a database, corrupt, failing its check, not our table)
+//   is moved aside with its companion files, all or none, and a fresh store takes its place;
+// - a file that cannot be written (full disk, read-only file or folder, no permission) is
+//   never moved or overwritten: its values are read where they can be, and changes wait in
+//   memory, retried at every write and flush until they land;
+// - a file held by another copy of the game, one that cannot be read at all, a path that
+//   cannot be checked or that is not a file: the game plays on a memory store.
+// Close any earlier store on the same file first: it holds the file until it is destroyed.
+// Desktop only.
 std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path);
 
 }  // namespace hl

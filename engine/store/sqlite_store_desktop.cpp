@@ -1,8 +1,17 @@
 #include "engine/store/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -16,12 +25,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct StatementDeleter {
+  // Finalizing repeats the last step's result, which was checked when the step ran.
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 struct DatabaseDeleter {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
+  void operator()(sqlite3* db) const {
+    // Every statement is finalized first, so this fails only on a fault worth hearing of.
+    if (sqlite3_close(db) != SQLITE_OK) {
+      Debug::LogError(std::string("Save store could not close its file: ") + sqlite3_errmsg(db));
+    }
+  }
 };
 using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
 
@@ -29,35 +44,47 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS save_entries ("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)), value)";
 
-// The companion files SQLite keeps next to a database in WAL mode.
-constexpr const char* kCompanionSuffixes[] = {"", "-wal", "-shm"};
+// The files SQLite may keep next to a database, moved with it when it is set aside. The
+// database itself goes last, so an interruption never leaves it beside another file's log.
+constexpr const char* kAsideOrder[] = {"-wal", "-shm", "-journal", ""};
+constexpr int kAsideNames = 100;
+
+// How long opening waits on a lock another process holds only for a moment.
+constexpr int kOpenWaitMs = 1000;
 
 std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-// Why a file cannot serve as the store. A file another process holds locked is not damaged.
+// Why a file cannot serve as the store. Only damage to the file itself lets it be set aside:
+// a full disk, a read-only place or missing permissions pass, and another copy of the game
+// holding the save is no fault of the file at all.
+enum class Trouble { Unavailable, InUse, Damaged };
+
 struct Failure {
   std::string reason;
-  bool inUse = false;
+  Trouble trouble = Trouble::Unavailable;
 };
 
 void Fail(Failure& failure, sqlite3* db) {
   failure.reason = ErrorOf(db);
-  const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
-  failure.inUse = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+  switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: failure.trouble = Trouble::InUse; break;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: failure.trouble = Trouble::Damaged; break;
+    default: failure.trouble = Trouble::Unavailable; break;
+  }
 }
 
-void Fail(Failure& failure, std::string reason) { failure = {std::move(reason), false}; }
+void Fail(Failure& failure, Trouble trouble, std::string reason) { failure = {std::move(reason), trouble}; }
 
-// Opens with a short wait for locks another process holds only for a moment.
-Database OpenDatabase(const std::string& path, int flags, Failure& failure) {
+Database OpenDatabase(const std::string& name, int flags, int waitMs, Failure& failure) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   Database db(raw);
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK || sqlite3_busy_timeout(db.get(), waitMs) != SQLITE_OK) {
     Fail(failure, db.get());
     return nullptr;
   }
-  sqlite3_busy_timeout(db.get(), 1000);
   return db;
 }
 
@@ -80,6 +107,10 @@ bool Run(sqlite3* db, const char* sql, Failure& failure, std::string* firstValue
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     if (first && firstValue) {
       const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+      if (!text && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL) {
+        Fail(failure, db);
+        return false;
+      }
       *firstValue = text ? reinterpret_cast<const char*>(text) : "";
     }
     first = false;
@@ -91,220 +122,465 @@ bool Run(sqlite3* db, const char* sql, Failure& failure, std::string* firstValue
   return true;
 }
 
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+// One step of a prepared statement, left ready for the next use.
+bool Step(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  const int reset = sqlite3_reset(statement);
+  return (rc == SQLITE_DONE || rc == SQLITE_ROW) && reset == SQLITE_OK;
 }
 
-std::optional<StoreValue> ReadValue(sqlite3_stmt* statement, int kindColumn, int valueColumn) {
-  switch (sqlite3_column_int(statement, kindColumn)) {
-    case 0: return StoreValue(sqlite3_column_int(statement, valueColumn));
-    case 1: return StoreValue(static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+bool BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+}
+
+bool BindValue(sqlite3_stmt* statement, int index, const StoreValue& value) {
+  if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(statement, index, *i) == SQLITE_OK;
+  if (const float* f = std::get_if<float>(&value)) return sqlite3_bind_double(statement, index, *f) == SQLITE_OK;
+  return BindText(statement, index, std::get<std::string>(value));
+}
+
+// The row's value when it is one of the kind the row names, which the store wrote it as.
+std::optional<StoreValue> ReadValue(sqlite3_stmt* statement) {
+  const int type = sqlite3_column_type(statement, 2);
+  switch (sqlite3_column_int(statement, 1)) {
+    case 0: {
+      if (type != SQLITE_INTEGER) return std::nullopt;
+      const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+      if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+      return StoreValue(static_cast<int>(value));
+    }
+    case 1: {
+      if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
+      const double value = sqlite3_column_double(statement, 2);
+      if (!(std::fabs(value) <= FLT_MAX)) return std::nullopt;
+      return StoreValue(static_cast<float>(value));
+    }
     case 2: {
-      const unsigned char* text = sqlite3_column_text(statement, valueColumn);
-      const int size = sqlite3_column_bytes(statement, valueColumn);
-      return StoreValue(text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
-                             : std::string());
+      if (type != SQLITE_TEXT) return std::nullopt;
+      const unsigned char* text = sqlite3_column_text(statement, 2);
+      if (!text) return std::nullopt;
+      const int size = sqlite3_column_bytes(statement, 2);
+      return StoreValue(std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)));
     }
     default: return std::nullopt;
   }
 }
 
-// Checks an existing file on a read-only connection, which never writes to the file or its
-// companions, so a file that turns out not to be ours is left exactly as it was.
-bool Inspect(const std::string& path, Failure& failure) {
-  Database db = OpenDatabase(path, SQLITE_OPEN_READONLY, failure);
-  if (!db) return false;
+// Reads every entry of an open file after checking that it is whole and holds our table (an
+// empty database is a new store). Rows that cannot be read as their kind are counted in `skipped`.
+bool ReadEntries(sqlite3* db, std::vector<StoreEntry>& entries, int& skipped, Failure& failure) {
   std::string check;
-  if (!Run(db.get(), "PRAGMA quick_check", failure, &check)) return false;
+  if (!Run(db, "PRAGMA quick_check", failure, &check)) return false;
   if (check != "ok") {
-    Fail(failure, "integrity check failed: " + check);
+    Fail(failure, Trouble::Damaged, "integrity check failed: " + check);
     return false;
   }
   std::string objects, ours;
-  if (!Run(db.get(), "SELECT count(*) FROM sqlite_master", failure, &objects) ||
-      !Run(db.get(), "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'", failure,
+  if (!Run(db, "SELECT count(*) FROM sqlite_master", failure, &objects) ||
+      !Run(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'", failure,
            &ours)) {
     return false;
   }
   if (ours == "0") {
     if (objects == "0") return true;
-    Fail(failure, "the database holds no save table");
+    Fail(failure, Trouble::Damaged, "the database holds no save table");
     return false;
   }
-  return Run(db.get(), "SELECT key, kind, value FROM save_entries LIMIT 0", failure);
-}
-
-class SqliteStoreBackend final : public StoreBackend {
- public:
-  // Opens a new file or one that Inspect accepted; null with `failure` set when that fails.
-  static std::unique_ptr<SqliteStoreBackend> Open(const std::string& path, Failure& failure);
-
-  std::vector<StoreEntry> LoadAll() override { return std::move(loaded_); }
-
-  void Put(const std::string& key, const StoreValue& value) override {
-    sqlite3_stmt* statement = put_.get();
-    BindText(statement, 1, key);
-    sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
-    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(statement, 3, *i);
-    if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(statement, 3, *f);
-    if (const std::string* s = std::get_if<std::string>(&value)) BindText(statement, 3, *s);
-    Execute(statement, "write");
+  Statement statement = Prepare(db, "SELECT key, kind, value FROM save_entries ORDER BY key", failure);
+  if (!statement) {
+    // The table is there, so a query of our columns that does not compile means they are not ours.
+    if (sqlite3_errcode(db) == SQLITE_ERROR) failure.trouble = Trouble::Damaged;
+    return false;
   }
-
-  void Erase(const std::string& key) override {
-    BindText(erase_.get(), 1, key);
-    Execute(erase_.get(), "delete");
-  }
-
-  void EraseAll() override { Execute(eraseAll_.get(), "delete all"); }
-
-  // With synchronous=NORMAL a checkpoint syncs the write-ahead log and then the database file.
-  void Flush() override { Execute(checkpoint_.get(), "flush"); }
-
- private:
-  // A failed write keeps the game going on the value in memory; the log says so once per
-  // run of failures rather than every frame.
-  void Execute(sqlite3_stmt* statement, const char* what) {
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
-      failing_ = false;
-      return;
-    }
-    if (!failing_) {
-      Debug::LogError("Save store " + std::string(what) + " failed on \"" + path_ + "\": " + ErrorOf(db_.get()) +
-                      "; the game goes on with the value in memory");
-    }
-    failing_ = true;
-  }
-
-  bool Load(Failure& failure);
-
-  std::string path_;
-  Database db_;
-  Statement put_, erase_, eraseAll_, checkpoint_;
-  std::vector<StoreEntry> loaded_;
-  bool failing_ = false;
-};
-
-std::unique_ptr<SqliteStoreBackend> SqliteStoreBackend::Open(const std::string& path, Failure& failure) {
-  Database db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure);
-  if (!db) return nullptr;
-  if (sqlite3_db_readonly(db.get(), "main") == 1) {
-    Fail(failure, "the file is read-only");
-    return nullptr;
-  }
-  // WAL with synchronous=NORMAL: a commit has reached the operating system when it returns, so
-  // a killed process keeps it; syncing to the disk is left to Flush.
-  if (!Run(db.get(), "PRAGMA journal_mode=WAL", failure) || !Run(db.get(), "PRAGMA synchronous=NORMAL", failure) ||
-      !Run(db.get(), kCreateTable, failure)) {
-    return nullptr;
-  }
-  auto backend = std::unique_ptr<SqliteStoreBackend>(new SqliteStoreBackend());
-  backend->path_ = path;
-  backend->db_ = std::move(db);
-  sqlite3* handle = backend->db_.get();
-  backend->put_ = Prepare(handle, "INSERT OR REPLACE INTO save_entries (key, kind, value) VALUES (?1, ?2, ?3)", failure);
-  backend->erase_ = Prepare(handle, "DELETE FROM save_entries WHERE key = ?1", failure);
-  backend->eraseAll_ = Prepare(handle, "DELETE FROM save_entries", failure);
-  backend->checkpoint_ = Prepare(handle, "PRAGMA wal_checkpoint(TRUNCATE)", failure);
-  if (!backend->put_ || !backend->erase_ || !backend->eraseAll_ || !backend->checkpoint_) return nullptr;
-  if (!backend->Load(failure)) return nullptr;
-  return backend;
-}
-
-bool SqliteStoreBackend::Load(Failure& failure) {
-  Statement statement = Prepare(db_.get(), "SELECT key, kind, value FROM save_entries ORDER BY key", failure);
-  if (!statement) return false;
   int rc;
-  int skipped = 0;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
     const unsigned char* key = sqlite3_column_text(statement.get(), 0);
-    std::optional<StoreValue> value = ReadValue(statement.get(), 1, 2);
+    std::optional<StoreValue> value = ReadValue(statement.get());
+    if (sqlite3_errcode(db) == SQLITE_NOMEM) {
+      Fail(failure, db);
+      return false;
+    }
     if (!key || !value) {
       ++skipped;
       continue;
     }
     const int size = sqlite3_column_bytes(statement.get(), 0);
-    loaded_.push_back({std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(size)), *value});
+    entries.push_back({std::string(reinterpret_cast<const char*>(key), static_cast<std::size_t>(size)), *value});
   }
   if (rc != SQLITE_DONE) {
-    Fail(failure, db_.get());
+    Fail(failure, db);
     return false;
-  }
-  if (skipped > 0) {
-    Debug::LogWarning("Save store \"" + path_ + "\": skipped " + std::to_string(skipped) +
-                      " entries of unknown kind");
   }
   return true;
 }
 
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+// A connection that may write the store, with the statements the writes use.
+struct Connection {
+  Database db;
+  Statement begin, commit, rollback, put, erase, eraseAll;
+};
+
+// Opens `name` for writing and takes the save for this process alone: another copy of the game
+// opening it later finds it locked. With `create` the file is made when missing and must hold
+// no entries: a save found there instead is not ours to write over. Holding the lock for the whole run also lets SQLite keep
+// the write-ahead log's index in memory, so the save needs no "-shm" file beside it.
+std::optional<Connection> OpenWritable(const std::string& name, bool create, int waitMs,
+                                       std::vector<StoreEntry>& entries, int& skipped, Failure& failure) {
+  Connection c;
+  c.db = OpenDatabase(name, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), waitMs, failure);
+  if (!c.db) return std::nullopt;
+  sqlite3* db = c.db.get();
+  if (sqlite3_db_readonly(db, "main") != 0) {
+    Fail(failure, Trouble::Unavailable, "the file is read-only");
+    return std::nullopt;
+  }
+  // Until the file has passed its check, closing must not fold the write-ahead log into it or
+  // delete the log: a file that fails is set aside with its companions exactly as they were.
+  if (sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK) {
+    Fail(failure, db);
+    return std::nullopt;
+  }
+  // The lock comes before anything is read, so nothing read can change under us.
+  if (!Run(db, "PRAGMA locking_mode=EXCLUSIVE", failure) || !Run(db, "BEGIN EXCLUSIVE", failure) ||
+      !ReadEntries(db, entries, skipped, failure)) {
+    return std::nullopt;
+  }
+  if (create && (!entries.empty() || skipped > 0)) {
+    Fail(failure, Trouble::InUse, "another save is there");
+    return std::nullopt;
+  }
+  if (!Run(db, "COMMIT", failure)) return std::nullopt;
+  if (sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr) != SQLITE_OK) {
+    Fail(failure, db);
+    return std::nullopt;
+  }
+  // WAL with synchronous=NORMAL: a commit has reached the operating system when it returns, so
+  // a killed process keeps it; syncing to the disk is left to Flush.
+  std::string mode;
+  if (!Run(db, "PRAGMA journal_mode=WAL", failure, &mode)) return std::nullopt;
+  if (mode != "wal") {
+    Fail(failure, Trouble::Unavailable, "the write-ahead log could not be started");
+    return std::nullopt;
+  }
+  if (!Run(db, "PRAGMA synchronous=NORMAL", failure) || !Run(db, kCreateTable, failure)) return std::nullopt;
+  c.begin = Prepare(db, "BEGIN IMMEDIATE", failure);
+  c.commit = Prepare(db, "COMMIT", failure);
+  c.rollback = Prepare(db, "ROLLBACK", failure);
+  c.put = Prepare(db, "INSERT OR REPLACE INTO save_entries (key, kind, value) VALUES (?1, ?2, ?3)", failure);
+  c.erase = Prepare(db, "DELETE FROM save_entries WHERE key = ?1", failure);
+  c.eraseAll = Prepare(db, "DELETE FROM save_entries", failure);
+  if (!c.begin || !c.commit || !c.rollback || !c.put || !c.erase || !c.eraseAll) return std::nullopt;
+  return c;
 }
 
-// Moves the file and its companions to the first free "<path>.damaged", "<path>.damaged-2", ...
+enum class Presence { Absent, Present, Unknown };
+
+Presence PresenceOf(const std::string& path) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (type == fs::file_type::not_found) return Presence::Absent;
+  return ec ? Presence::Unknown : Presence::Present;
+}
+
+// A URI naming `path` for a read that takes no lock and writes nothing, the log included.
+std::string ImmutableUri(const std::string& path) {
+  std::error_code ec;
+  const std::string absolute = fs::absolute(path, ec).string();
+  std::string uri = "file:";
+  for (unsigned char c : ec ? path : absolute) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Reads a copy made in the temporary folder: SQLite replays there the write-ahead log that a
+// killed run left beside a save it cannot write.
+bool ReadCopy(const std::string& path, std::vector<StoreEntry>& entries, int& skipped, Failure& failure) {
+  std::error_code ec;
+  std::string folder = (fs::temp_directory_path(ec) / "harborlight-save-XXXXXX").string();
+  if (ec || !mkdtemp(folder.data())) {
+    Fail(failure, Trouble::Unavailable, "no temporary folder for a copy");
+    return false;
+  }
+  struct Remove {
+    std::string folder;
+    ~Remove() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } remove{folder};
+  const std::string copy = folder + "/save";
+  for (const char* suffix : {"", "-wal"}) {
+    if (*suffix && PresenceOf(path + suffix) == Presence::Absent) continue;
+    // The copy is ours to write, whatever the permissions of the save.
+    if (!fs::copy_file(path + suffix, copy + suffix, ec) ||
+        (fs::permissions(copy + suffix, fs::perms::owner_read | fs::perms::owner_write, ec), ec)) {
+      Fail(failure, Trouble::Unavailable, ec.message());
+      return false;
+    }
+  }
+  return OpenWritable(copy, false, 0, entries, skipped, failure).has_value();
+}
+
+// Reads a save this process cannot write, touching nothing of it. Where no copy can be made
+// the file is read as it stands, without the log of a run that was killed.
+bool ReadOnly(const std::string& path, std::vector<StoreEntry>& entries, int& skipped, Failure& failure) {
+  if (ReadCopy(path, entries, skipped, failure)) return true;
+  if (failure.trouble == Trouble::Damaged) return false;
+  entries.clear();
+  skipped = 0;
+  Database db = OpenDatabase(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, 0, failure);
+  return db && ReadEntries(db.get(), entries, skipped, failure);
+}
+
+class SqliteStoreBackend final : public StoreBackend {
+ public:
+  // `connection` is empty when the file cannot be written yet: every change then waits in
+  // memory and each later write or flush tries again, creating the file if `create`.
+  SqliteStoreBackend(std::string path, std::string name, std::optional<Connection> connection,
+                     std::vector<StoreEntry> loaded, bool create)
+      : path_(std::move(path)),
+        name_(std::move(name)),
+        connection_(std::move(connection)),
+        loaded_(std::move(loaded)),
+        create_(create),
+        failing_(!connection_) {}
+
+  std::vector<StoreEntry> LoadAll() override { return std::move(loaded_); }
+
+  void Put(const std::string& key, const StoreValue& value) override {
+    pending_.insert_or_assign(key, value);
+    Write("write");
+  }
+
+  void Erase(const std::string& key) override {
+    pending_.insert_or_assign(key, std::nullopt);
+    Write("delete");
+  }
+
+  void EraseAll() override {
+    pending_.clear();
+    eraseAll_ = true;
+    Write("delete all");
+  }
+
+  // With synchronous=NORMAL a checkpoint syncs the write-ahead log and then the database file.
+  void Flush() override {
+    if (!Write("flush") || !connection_) return;
+    if (sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK) {
+      Report("flush", ErrorOf(connection_->db.get()));
+    }
+  }
+
+ private:
+  // Writes every waiting change in one transaction; they stay waiting when it fails.
+  bool Write(const char* what) {
+    if (pending_.empty() && !eraseAll_) return true;
+    if (!connection_ && !Reconnect(what)) return false;
+    sqlite3* db = connection_->db.get();
+    bool ok = Step(connection_->begin.get());
+    if (ok && eraseAll_) ok = Step(connection_->eraseAll.get());
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+      sqlite3_stmt* statement = it->second ? connection_->put.get() : connection_->erase.get();
+      ok = BindText(statement, 1, it->first);
+      if (ok && it->second) {
+        ok = sqlite3_bind_int(statement, 2, static_cast<int>(it->second->index())) == SQLITE_OK &&
+             BindValue(statement, 3, *it->second);
+      }
+      ok = ok && Step(statement);
+    }
+    ok = ok && Step(connection_->commit.get());
+    if (!ok) {
+      const std::string reason = ErrorOf(db);
+      // A connection that cannot even undo its transaction is dropped and opened afresh later.
+      if (!sqlite3_get_autocommit(db) && !Step(connection_->rollback.get())) connection_.reset();
+      Report(what, reason);
+      return false;
+    }
+    pending_.clear();
+    eraseAll_ = false;
+    failing_ = false;
+    return true;
+  }
+
+  bool Reconnect(const char* what) {
+    if (gaveUp_) return false;
+    std::vector<StoreEntry> ignored;
+    int skipped = 0;
+    Failure failure;
+    std::optional<Connection> connection = OpenWritable(name_, create_, 0, ignored, skipped, failure);
+    if (connection) {
+      connection_ = std::move(connection);
+      create_ = false;
+      return true;
+    }
+    if (failure.trouble != Trouble::Unavailable) {
+      // Another copy of the game holds the save now, or another save took the place, or it
+      // turned bad: it is left to that.
+      gaveUp_ = true;
+      Debug::LogError("Save store \"" + path_ + "\" is left alone from now on (" + failure.reason +
+                      "); changes stay in memory and will not be kept");
+      return false;
+    }
+    Report(what, failure.reason);
+    return false;
+  }
+
+  // The log says so once per run of failures rather than every frame.
+  void Report(const char* what, const std::string& reason) {
+    if (!failing_) {
+      Debug::LogError("Save store " + std::string(what) + " failed on \"" + path_ + "\": " + reason +
+                      "; the change waits in memory and is written once the store can take it");
+    }
+    failing_ = true;
+  }
+
+  std::string path_, name_;
+  std::optional<Connection> connection_;
+  std::vector<StoreEntry> loaded_;
+  // Changes the file has not taken yet, by key (empty: delete the key), after `eraseAll_`.
+  std::map<std::string, std::optional<StoreValue>> pending_;
+  bool eraseAll_ = false;
+  bool create_;
+  bool failing_;
+  bool gaveUp_ = false;
+};
+
+std::unique_ptr<StoreBackend> Backend(const std::string& path, const std::string& name,
+                                      std::optional<Connection> connection, std::vector<StoreEntry> loaded,
+                                      bool create) {
+  return std::make_unique<SqliteStoreBackend>(path, name, std::move(connection), std::move(loaded), create);
+}
+
+// Moves the file and its companions to the first free "<path>.damaged", "<path>.damaged-2", ...,
+// all of them or, when one cannot move, none.
 std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
-  for (int attempt = 1;; ++attempt) {
+  std::vector<const char*> present;
+  for (const char* suffix : kAsideOrder) {
+    const Presence presence = PresenceOf(path + suffix);
+    if (presence == Presence::Unknown) {
+      error = "\"" + path + suffix + "\" cannot be checked";
+      return std::nullopt;
+    }
+    if (presence == Presence::Present) present.push_back(suffix);
+  }
+  for (int attempt = 1; attempt <= kAsideNames; ++attempt) {
     std::string aside = path + ".damaged";
     if (attempt > 1) aside += "-" + std::to_string(attempt);
     bool taken = false;
-    for (const char* suffix : kCompanionSuffixes) taken = taken || Exists(aside + suffix);
+    for (const char* suffix : kAsideOrder) taken = taken || PresenceOf(aside + suffix) != Presence::Absent;
     if (taken) continue;
-    for (const char* suffix : kCompanionSuffixes) {
-      if (!Exists(path + suffix)) continue;
+    for (std::size_t moved = 0; moved < present.size(); ++moved) {
       std::error_code ec;
-      fs::rename(path + suffix, aside + suffix, ec);
-      if (ec) {
-        error = ec.message();
-        return std::nullopt;
+      fs::rename(path + present[moved], aside + present[moved], ec);
+      if (!ec) continue;
+      error = "\"" + path + present[moved] + "\": " + ec.message();
+      while (moved-- > 0) {
+        fs::rename(aside + present[moved], path + present[moved], ec);
+        if (ec) error += "; \"" + aside + present[moved] + "\" could not be put back: " + ec.message();
       }
+      return std::nullopt;
     }
     return aside;
   }
+  error = "every name up to \"" + path + ".damaged-" + std::to_string(kAsideNames) + "\" is taken";
+  return std::nullopt;
 }
+
+// The name SQLite is given: a relative path gets "./" so that no path reads as a URI or as
+// SQLite's in-memory database.
+std::string FileName(const std::string& path) { return path.front() == '/' ? path : "./" + path; }
 
 }  // namespace
 
 std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
   const std::string where = "Save store \"" + path + "\"";
+  const char* const noProgress = "; playing on a memory store, progress will not be kept";
+  if (path.empty()) {
+    Debug::LogError(std::string("Save store has no file name") + noProgress);
+    return std::make_unique<MemoryStoreBackend>();
+  }
+  const std::string name = FileName(path);
   std::error_code ec;
   const fs::file_type type = fs::status(path, ec).type();
+
+  std::vector<StoreEntry> entries;
+  int skipped = 0;
   Failure failure;
-  if (type == fs::file_type::not_found) {
-    if (auto backend = SqliteStoreBackend::Open(path, failure)) return backend;
-    Debug::LogError(where + " could not be created (" + failure.reason + "); progress will not be kept");
+  // A new file, or a fresh one after the damaged file went aside. Where it cannot be made yet,
+  // the changes wait in memory until it can.
+  auto create = [&](const std::string& done) -> std::unique_ptr<StoreBackend> {
+    std::vector<StoreEntry> none;
+    int ignored = 0;
+    Failure fresh;
+    if (auto connection = OpenWritable(name, true, kOpenWaitMs, none, ignored, fresh)) {
+      if (!done.empty()) Debug::LogError(where + done + ", starting on defaults");
+      return Backend(path, name, std::move(connection), std::move(none), true);
+    }
+    const std::string line = where + done + (done.empty() ? "" : "; a new store") + " could not be created (" +
+                             fresh.reason + ")";
+    if (fresh.trouble != Trouble::Unavailable) {
+      Debug::LogError(line + noProgress);
+      return std::make_unique<MemoryStoreBackend>();
+    }
+    Debug::LogError(line + "; changes wait in memory until it can be");
+    return Backend(path, name, std::nullopt, {}, true);
+  };
+
+  if (type == fs::file_type::not_found) return create("");
+  if (ec) {
+    Debug::LogError(where + " cannot be checked (" + ec.message() + ")" + noProgress);
     return std::make_unique<MemoryStoreBackend>();
   }
   if (type != fs::file_type::regular) {
-    Fail(failure, "not a regular file");
-  } else if (Inspect(path, failure)) {
-    if (auto backend = SqliteStoreBackend::Open(path, failure)) return backend;
+    Debug::LogError(where + " is not a file; it is left as it is" + noProgress);
+    return std::make_unique<MemoryStoreBackend>();
   }
-  if (failure.inUse) {
-    Debug::LogError(where + " is in use by another process (" + failure.reason +
-                    "); starting on defaults, progress will not be kept");
+  auto warnSkipped = [&] {
+    if (skipped > 0) {
+      Debug::LogWarning(where + ": skipped " + std::to_string(skipped) + " entries that cannot be read as their kind");
+    }
+  };
+  if (auto connection = OpenWritable(name, false, kOpenWaitMs, entries, skipped, failure)) {
+    warnSkipped();
+    return Backend(path, name, std::move(connection), std::move(entries), false);
+  }
+  if (failure.trouble == Trouble::Unavailable) {
+    Failure readFailure;
+    entries.clear();
+    skipped = 0;
+    if (ReadOnly(path, entries, skipped, readFailure)) {
+      Debug::LogError(where + " cannot be written (" + failure.reason +
+                      "); playing on its stored values, changes wait in memory until it can be written");
+      warnSkipped();
+      return Backend(path, name, std::nullopt, std::move(entries), false);
+    }
+    if (readFailure.trouble != Trouble::Damaged) {
+      Debug::LogError(where + " cannot be opened (" + failure.reason + "); it is left as it is" + noProgress);
+      return std::make_unique<MemoryStoreBackend>();
+    }
+    failure = readFailure;
+  }
+  if (failure.trouble == Trouble::InUse) {
+    Debug::LogError(where + " is in use by another copy of the game (" + failure.reason +
+                    "), which keeps it; playing on a memory store, progress will not be kept");
     return std::make_unique<MemoryStoreBackend>();
   }
   std::string moveError;
   const std::optional<std::string> aside = MoveAside(path, moveError);
   if (!aside) {
-    Debug::LogError(where + " is unreadable (" + failure.reason + ") and could not be moved aside (" + moveError +
-                    "); starting on defaults, progress will not be kept");
+    Debug::LogError(where + " is damaged (" + failure.reason + ") and could not be moved aside (" + moveError +
+                    ")" + noProgress);
     return std::make_unique<MemoryStoreBackend>();
   }
-  Failure fresh;
-  if (auto backend = SqliteStoreBackend::Open(path, fresh)) {
-    Debug::LogError(where + " is unreadable (" + failure.reason + "); moved it to \"" + *aside +
-                    "\", starting on defaults");
-    return backend;
-  }
-  Debug::LogError(where + " is unreadable (" + failure.reason + "); moved it to \"" + *aside +
-                  "\" but a new store could not be created (" + fresh.reason +
-                  "); starting on defaults, progress will not be kept");
-  return std::make_unique<MemoryStoreBackend>();
+  return create(" is damaged (" + failure.reason + "); moved it to \"" + *aside + "\"");
 }
 
 }  // namespace hl

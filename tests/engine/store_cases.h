@@ -6,9 +6,11 @@
 
 #include <climits>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/log/debug.h"
 #include "engine/store/save_store.h"
 
 namespace store_cases {
@@ -133,6 +135,35 @@ inline std::vector<StoreCase> Cases() {
          CHECK_FALSE(SaveStore::HasKey("b"));
          CHECK(SaveStore::GetFloat("after") == 2.f);
          CHECK(SaveStore::Entries().size() == 1);
+       }},
+      {"values the store cannot keep are refused with a log line and the previous value stays",
+       [] {
+         const std::string longest(SaveStore::kMaxTextBytes, 'y');
+         const std::string tooLong(SaveStore::kMaxTextBytes + 1, 'x');
+         SaveStore::SetFloat("speed", 1.5f);
+         SaveStore::SetString("note", "short");
+         SaveStore::SetString("longest", longest);
+         SaveStore::SetInt(longest, 3);
+         hl::LogCapture capture;
+         SaveStore::SetFloat("speed", std::numeric_limits<float>::quiet_NaN());
+         SaveStore::SetFloat("speed", std::numeric_limits<float>::infinity());
+         SaveStore::SetFloat("speed", -std::numeric_limits<float>::infinity());
+         SaveStore::SetFloat("never", std::numeric_limits<float>::quiet_NaN());
+         SaveStore::SetString("note", tooLong);
+         SaveStore::SetString("never", tooLong);
+         SaveStore::SetInt(tooLong, 1);
+         SaveStore::SetFloat(tooLong, 1.f);
+         SaveStore::SetString(tooLong, "text");
+         CHECK(capture.entries().size() == 9);
+         for (const hl::LogEntry& entry : capture.entries()) CHECK(entry.message.size() < 400);
+       },
+       [] {
+         CHECK(SaveStore::GetFloat("speed") == 1.5f);
+         CHECK((SaveStore::GetString("note") == "short"));
+         CHECK(SaveStore::GetString("longest").size() == SaveStore::kMaxTextBytes);
+         CHECK(SaveStore::GetInt(std::string(SaveStore::kMaxTextBytes, 'y')) == 3);
+         CHECK_FALSE(SaveStore::HasKey("never"));
+         CHECK(SaveStore::Entries().size() == 4);
        }},
       {"Entries lists every key in order with its kind",
        [] {

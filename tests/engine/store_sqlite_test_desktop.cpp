@@ -6,42 +6,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
-#include "engine/store/sqlite_store.h"
 #include "tests/engine/store_cases.h"
+#include "tests/engine/store_sqlite_support.h"
 #include "tests/engine/store_temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using hl::SaveStore;
-
-void Open(const std::string& path) { SaveStore::UseBackend(hl::OpenSqliteStore(path)); }
-
-// Lets go of the file as a quitting game would.
-void Close() { SaveStore::UseBackend(nullptr); }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void RunSql(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  REQUIRE(sqlite3_open(path.c_str(), &db) == SQLITE_OK);
-  CHECK(sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK);
-  sqlite3_close(db);
-}
+using namespace store_sqlite;
 
 // A store file large enough that cutting it in half loses pages.
 void WriteLargeStore(const std::string& path) {
@@ -141,15 +118,13 @@ TEST_CASE("an unusable store file is moved aside with one log line and the game 
       {"a database of something else", [](const std::string& path) { RunSql(path, "CREATE TABLE notes (text)"); }},
       {"a database whose save table lacks columns",
        [](const std::string& path) { RunSql(path, "CREATE TABLE save_entries (key TEXT)"); }},
-      {"a directory", [](const std::string& path) { fs::create_directory(path); }},
   };
   for (const Damage& damage : damages) {
     SUBCASE(damage.name) {
       TempDir dir;
       const std::string path = dir.File("save.db");
       damage.make(path);
-      const bool wasDirectory = fs::is_directory(path);
-      const std::string before = wasDirectory ? std::string() : ReadFile(path);
+      const std::string before = ReadFile(path);
       hl::LogCapture capture;
       Open(path);
       CHECK(capture.entries().size() == 1);
@@ -158,8 +133,7 @@ TEST_CASE("an unusable store file is moved aside with one log line and the game 
       CHECK(SaveStore::GetInt("KEY_FocusIslandIndex", 999) == 999);
       // The damaged file is kept, untouched, next to the new store.
       REQUIRE(fs::exists(path + ".damaged"));
-      CHECK(fs::is_directory(path + ".damaged") == wasDirectory);
-      if (!wasDirectory) CHECK(ReadFile(path + ".damaged") == before);
+      CHECK(ReadFile(path + ".damaged") == before);
       // The new store works and keeps what is written.
       SaveStore::SetInt("KEY_COIN_AMOUNT", 5);
       Close();
@@ -171,37 +145,20 @@ TEST_CASE("an unusable store file is moved aside with one log line and the game 
   }
 }
 
-TEST_CASE("a store file that cannot be read for lack of permission is moved aside") {
-  if (geteuid() == 0) {
-    MESSAGE("running as root, which reads any file: nothing to test");
-    return;
-  }
-  TempDir dir;
-  const std::string path = dir.File("save.db");
-  Open(path);
-  SaveStore::SetInt("KEY_COIN_AMOUNT", 40);
-  Close();
-  fs::permissions(path, fs::perms::none);
-  hl::LogCapture capture;
-  Open(path);
-  CHECK(capture.entries().size() == 1);
-  CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 0);
-  CHECK(fs::exists(path + ".damaged"));
-  Close();
-}
-
 TEST_CASE("moving a damaged store aside never replaces an earlier one") {
   TempDir dir;
   const std::string path = dir.File("save.db");
   WriteFile(path + ".damaged", "first damaged store");
   WriteFile(path, "second damaged store, with more bytes than a header");
   WriteFile(path + "-wal", "its write-ahead log");
+  WriteFile(path + "-shm", "its log index");
   hl::LogCapture capture;
   Open(path);
   CHECK(capture.entries().size() == 1);
   CHECK(ReadFile(path + ".damaged") == "first damaged store");
   CHECK(ReadFile(path + ".damaged-2") == "second damaged store, with more bytes than a header");
   CHECK(ReadFile(path + ".damaged-2-wal") == "its write-ahead log");
+  CHECK(ReadFile(path + ".damaged-2-shm") == "its log index");
   Close();
 }
 
