@@ -4,22 +4,13 @@
 
 namespace game {
 
-// Removes its own object after a wait in game time. Put on objects whose removal must not
-// depend on whoever created them living on (a boss's ragdoll, a broken trunk piece).
+// Removes its object `seconds` of game time after it starts: the one-shot hit effects.
 class TimedRemoval : public hl::Component {
  public:
-  // Adds the removal to `object`; an object already due for removal keeps its earlier time.
-  static void Schedule(hl::GameObject& object, float seconds);
+  float seconds = 1.f;
 
   void Fields(hl::FieldVisitor& fields) override;
   void Start() override;
-
-  float seconds = 0.f;
-
- private:
-  void Begin();
-
-  bool begun_ = false;
 };
 
 }  // namespace game
