@@ -146,8 +146,9 @@ std::string SimUsage() {
          "Dumps are printed in the order asked, one JSON document each. Time zone and language\n"
          "otherwise come from the environment (TZ, LANG).\n"
          "Exit status: 0 when the run completes, 1 when an object to dump is not there,\n"
-         "2 for a bad option or --set, missing content or scene, a fault in the scene's content\n"
-         "(named on standard error), or an unreadable input script. The same options, store and\n"
+         "2 for a bad option or --set, missing content or scene, an unreadable input script, or a\n"
+         "fault in the content of the scene (nothing runs) or of a template copied during the run\n"
+         "(after the dumps); each fault is named on standard error. The same options, store and\n"
          "input give the same run, frame for frame.\n";
 }
 

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
+#include "engine/content/instantiate.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
@@ -141,7 +142,13 @@ int RunSim(const SimOptions& options) {
     scene.Step();
   }
   scene.Quit();
-  return PrintDumps(options, scene);
+  const int status = PrintDumps(options, scene);
+  if (const int faults = hl::TemplateFaultsSoFar(); faults > 0) {
+    Fail("templates copied during the run have " + std::to_string(faults) + (faults == 1 ? " fault" : " faults") +
+         ", named above");
+    return kExitBadUsage;
+  }
+  return status;
 }
 
 }  // namespace sim

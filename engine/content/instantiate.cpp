@@ -15,6 +15,11 @@
 namespace hl {
 namespace {
 
+int& TemplateFaults() {
+  static int faults = 0;
+  return faults;
+}
+
 struct Placement {
   Vec3 position;
   Quat rotation;
@@ -48,6 +53,7 @@ GameObject* FromTemplate(const Template& original, Transform* parent, const std:
   scene->BeginLoading();
   detail::LoadState state;
   GameObject* copy = detail::BuildTemplateObjects(*scene, *original.data(), nullptr, state);
+  TemplateFaults() += state.faults();
   if (copy) Place(*copy, parent, placement);
   scene->EndLoading();
   return copy;
@@ -125,6 +131,8 @@ GameObject* FromObject(GameObject* original, Transform* parent, const std::optio
 }
 
 }  // namespace
+
+int TemplateFaultsSoFar() { return TemplateFaults(); }
 
 GameObject* Instantiate(const Template& original, Transform* parent) { return FromTemplate(original, parent, {}); }
 

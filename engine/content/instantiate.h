@@ -22,4 +22,8 @@ GameObject* Instantiate(const Template& original, Vec3 position, Quat rotation, 
 GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
 GameObject* Instantiate(GameObject* original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 
+// Faults found inside the template files copied so far in this process (each one also an
+// error line), so that a run can fail on a template that only the play itself copies.
+int TemplateFaultsSoFar();
+
 }  // namespace hl

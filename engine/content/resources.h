@@ -16,8 +16,8 @@ class Resources {
   // The file behind a resource path: "<root>/<path>.json".
   static std::string FileOf(std::string_view path);
 
-  // The template at `path`, parsed once and cached. A missing or malformed file is one
-  // log line (once per path) and an empty template.
+  // The template at `path`, parsed once and cached. A missing or malformed file, or a path
+  // that would leave the content folder, is one log line (once per path) and an empty template.
   static Template Load(std::string_view path);
   static void ClearCache();
 };

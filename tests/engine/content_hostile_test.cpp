@@ -46,7 +46,7 @@ TEST_CASE("hostile scene files are faults naming the file, the object and the fi
   const Case cases[] = {
       {"empty name", R"json({"name": "", "components": [{"type": "Probe"}]})json", "top level", "\"name\""},
       {"empty name of a child", R"json({"name": "Bad", "children": [{"name": ""}]})json", "\"Bad\"", "\"name\""},
-      {"nesting thousands deep", Chain(5000), "\"n/n/n", "nest deeper"},
+      {"nesting thousands deep", Chain(20000), "\"n/n/n", "nest deeper"},
       {"template placing itself three times", R"json({"name": "Bad", "children": [{"template": "Prefabs/Swarm"}]})json",
        "Swarm", "more than", false},
       {"layer above 31", R"json({"name": "Bad", "layer": 32})json", "\"Bad\"", "\"layer\""},
@@ -131,10 +131,28 @@ TEST_CASE("copying a template that places itself makes no more objects than one 
   content.Write("Prefabs/Swarm.json", kSwarm);
   hl::Scene scene;
   hl::LogCapture log;
+  const int faultsBefore = hl::TemplateFaultsSoFar();
   hl::Instantiate(hl::Resources::Load("Prefabs/Swarm"));
   CHECK(LiveObjects(scene) <= static_cast<std::size_t>(hl::kMaxObjectsPerLoad));
   CHECK(log.Contains("more than"));
+  CHECK(hl::TemplateFaultsSoFar() > faultsBefore);
   scene.Step();
+}
+
+TEST_CASE("faults inside templates copied at run time are counted for the whole process") {
+  ScratchContent content;
+  content.Write("Prefabs/Odd.json", R"json({"name": "Odd", "layer": 99, "components": [{"type": "Probe", "fields": {"sped": 1}}]})json");
+  content.Write("Prefabs/Fine.json", R"json({"name": "Fine", "components": [{"type": "Probe", "fields": {"speed": 1}}]})json");
+  hl::Scene scene;
+  hl::LogCapture log;
+  const int before = hl::TemplateFaultsSoFar();
+  REQUIRE(hl::Instantiate(hl::Resources::Load("Prefabs/Fine")));
+  CHECK(hl::TemplateFaultsSoFar() == before);
+  // The copy is still made, as a scene with faults still loads.
+  REQUIRE(hl::Instantiate(hl::Resources::Load("Prefabs/Odd")));
+  CHECK(hl::TemplateFaultsSoFar() == before + 2);
+  CHECK(log.Contains("\"layer\""));
+  CHECK(log.Contains("\"sped\""));
 }
 
 TEST_CASE("a template path that is not there at run time makes nothing, says which, and the game goes on") {
