@@ -1,0 +1,20 @@
+#include "game/characters/character_components.h"
+
+#include "game/characters/camera_follow.h"
+#include "game/characters/fast_zone.h"
+#include "game/characters/player.h"
+#include "game/characters/side_points.h"
+#include "game/flow/game_manager.h"
+
+namespace game {
+
+void RegisterCharacterComponents(hl::ComponentRegistry& registry) {
+  registry.Register<GameManager>();
+  registry.Register<Player>();
+  registry.Register<CameraFollow>();
+  registry.Register<LeftPoint>();
+  registry.Register<RightPoint>();
+  registry.Register<FastZone>();
+}
+
+}  // namespace game

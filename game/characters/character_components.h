@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/content/component_registry.h"
+
+namespace game {
+
+// The game manager, the hero, his camera rig, side points and the sea currents, by the names
+// the scene uses.
+void RegisterCharacterComponents(hl::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,173 @@
+#include "game/flow/game_manager.h"
+
+#include "engine/core/random.h"
+#include "game/characters/camera_follow.h"
+#include "game/characters/character_links.h"
+#include "game/combat/enemy.h"
+#include "game/flow/bgm_manager.h"
+#include "game/flow/se_manager.h"
+#include "game/foundation/delay_extension.h"
+#include "game/foundation/user_data.h"
+
+namespace game {
+namespace {
+
+constexpr int kAtSea = 999;
+
+void SetShown(const hl::Handle<hl::GameObject>& object, bool shown) {
+  if (hl::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void PlayMusic(const char* name) {
+  if (BGMManager* bgm = BGMManager::Instance()) bgm->PlayBGM(name);
+}
+
+}  // namespace
+
+void GameManager::Fields(hl::FieldVisitor& f) {
+  SingletonComponent::Fields(f);
+  f.Field("IsShowStory", IsShowStory);
+  f.Field("CookItemType", CookItemType);
+  f.Field("water", water);
+  f.Field("mainCamera", mainCamera);
+  f.Field("IslandGroup", IslandGroup);
+  f.Field("SeaGroup", SeaGroup);
+  f.Field("cameraFollow", cameraFollow);
+  f.Field("storyManager", storyManager);
+  f.Field("clearFlag", clearFlag);
+  f.Field("treeCrashingBaseList", treeCrashingBaseList);
+  f.Field("ButtonUpgrade", ButtonUpgrade);
+  f.Field("ButtonBag", ButtonBag);
+  f.Field("HealBoxList", HealBoxList);
+  f.Field("CommingSoon", CommingSoon);
+  f.Field("ClearEffect", ClearEffect);
+  f.Field("Boss", Boss);
+}
+
+void GameManager::Init() {
+  SingletonComponent::Init();
+  SetShown(water, true);
+  SetModeObjects(UserData::FocusIslandIndex() == kAtSea);
+  CheckShowHealBox();
+}
+
+void GameManager::SetModeObjects(bool atSea) {
+  SetShown(SeaGroup, atSea);
+  SetShown(IslandGroup, !atSea);
+  SetShown(ButtonUpgrade, !atSea);
+  SetShown(ButtonBag, !atSea);
+}
+
+void GameManager::ShowStory(StoryType storyType, float delay) {
+  if (IsShowStory) return;
+  IsShowStory = true;
+  if (delay > 0.f) {
+    StartRoutine(DelayExtension::DelayMethod(*this, delay, [this, storyType] { ShowStoryNow(storyType); }));
+  } else {
+    ShowStoryNow(storyType);
+  }
+}
+
+void GameManager::ShowStoryNow(StoryType storyType) {
+  requestedStory_ = storyType;
+  hl::GameObject* player = storyManager.get();
+  if (!player) return;
+  player->SetActive(true);
+  if (auto* link = player->GetComponent<StoryPlayerLink>()) link->ShowStory(storyType);
+}
+
+void GameManager::PlayModeMusic() const {
+  const hl::GameObject* sea = SeaGroup.get();
+  PlayMusic(sea && sea->activeSelf() ? "BGM_Main_Sea" : "BGM_Main_Island");
+}
+
+void GameManager::CloseStory() {
+  IsShowStory = false;
+  SetShown(storyManager, false);
+  if (BGMManager* bgm = BGMManager::Instance()) bgm->StopBGM();
+
+  switch (UserData::StoryIndex()) {
+    case 0:
+      UserData::SetStoryIndex(1);
+      PlayModeMusic();
+      break;
+    case 1:
+      UserData::SetStoryIndex(2);
+      PlayModeMusic();
+      break;
+    case 2:
+      UserData::SetIsUnlockElina(1);
+      if (CompanionLink* elina = CompanionLink::Of(CompanionLink::Who::Elina)) elina->ShowLastIslandLock();
+      if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Add_Friend");
+      UserData::SetStoryIndex(3);
+      PlayModeMusic();
+      break;
+    case 3:
+      PlayMusic("BGM_1_boss_war");
+      break;
+    case 4:
+      UserData::SetFocusIslandIndex(kAtSea);
+      UserData::SetIsClearFirstIsland(1);
+      HideBoss();
+      if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Affter_ClearBoss", 1.f);
+      StartRoutine(DelayExtension::DelayMethod(*this, 8.f, [this] { SetShown(ClearEffect, true); }));
+      IsShowStory = true;
+      UserData::SetStoryIndex(5);
+      break;
+    default:
+      // 5, the chapter cleared, and anything a damaged store holds: the progress stays.
+      PlayModeMusic();
+      break;
+  }
+}
+
+void GameManager::HideBoss() {
+  hl::GameObject* boss = Boss.get();
+  if (Enemy* enemy = boss ? boss->GetComponent<Enemy>() : nullptr) enemy->HideBoss();
+}
+
+void GameManager::SwitchToIslandMode() {
+  if (UserData::FocusIslandIndex() != kAtSea) return;
+  SetModeObjects(false);
+  UserData::SetFocusIslandIndex(0);
+  if (CameraFollow* follow = cameraFollow.get()) follow->SwithTargetToPlayer();
+}
+
+void GameManager::ClearFirstIsland() {
+  SetModeObjects(true);
+  if (CameraFollow* follow = cameraFollow.get()) follow->SwtichTargetToPlayerBoat();
+  PlayMusic("BGM_Main_Sea");
+  ShowComingSoon();
+}
+
+void GameManager::ShowComingSoon() {
+  IsShowStory = true;
+  SetShown(clearFlag, true);
+  SetShown(CommingSoon, true);
+}
+
+void GameManager::CheckShowHealBox() {
+  StartRoutine(DelayExtension::DelayMethod(*this, kHealBoxCheckDelay, [this] { HealBoxCheck(); }));
+}
+
+void GameManager::HealBoxCheck() {
+  std::vector<int> candidates;
+  for (std::size_t i = 0; i < HealBoxList.size(); ++i) {
+    hl::GameObject* holder = HealBoxList[i].get();
+    if (!holder) continue;
+    if (auto* link = holder->GetComponent<HealBoxHolderLink>()) link->SetHealBoxActive(false);
+    if (holder->activeInHierarchy()) candidates.push_back(static_cast<int>(i));
+  }
+  if (candidates.size() < 2) {
+    CheckShowHealBox();
+    return;
+  }
+  const int chosen = candidates[static_cast<std::size_t>(hl::Random::Range(0, static_cast<int>(candidates.size())))];
+  if (auto* link = HealBoxList[static_cast<std::size_t>(chosen)]->GetComponent<HealBoxHolderLink>()) {
+    link->SetHealBoxActive(true);
+  }
+}
+
+void GameManager::InvokeUseFood(ItemType itemType) { OnUseFood.Invoke(itemType); }
+
+}  // namespace game
