@@ -57,9 +57,10 @@ GameObject* ObjectBuilder::Build(const Json& node, Transform* parent, const std:
     if (!it->is_string()) {
       state_.Fault(file_ + ": an object in " + place + " has a \"name\" that is not a text; it keeps the name " +
                    Quoted(name.empty() ? "of its template" : name));
-    } else if (it->get_ref<const std::string&>().empty()) {
-      state_.Fault(file_ + ": an object in " + place + " has an empty \"name\", which no path can reach; it keeps the name " +
-                   Quoted(name.empty() ? "of its template" : name));
+    } else if (it->get_ref<const std::string&>().empty() ||
+               it->get_ref<const std::string&>().find('/') != std::string::npos) {
+      state_.Fault(file_ + ": an object in " + place + " has the \"name\" " + Quoted(it->get<std::string>()) +
+                   ", which no path can reach; it keeps the name " + Quoted(name.empty() ? "of its template" : name));
     } else {
       name = it->get<std::string>();
     }

@@ -46,6 +46,8 @@ TEST_CASE("hostile scene files are faults naming the file, the object and the fi
   const Case cases[] = {
       {"empty name", R"json({"name": "", "components": [{"type": "Probe"}]})json", "top level", "\"name\""},
       {"empty name of a child", R"json({"name": "Bad", "children": [{"name": ""}]})json", "\"Bad\"", "\"name\""},
+      {"name with a slash", R"json({"name": "Bad", "children": [{"name": "Good/Twin"}]})json", "\"Bad\"",
+       "\"Good/Twin\""},
       {"nesting thousands deep", Chain(20000), "\"n/n/n", "nest deeper"},
       {"template placing itself three times", R"json({"name": "Bad", "children": [{"template": "Prefabs/Swarm"}]})json",
        "Swarm", "more than", false},
