@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 namespace hl::synth {
@@ -261,11 +262,6 @@ class Parser {
   }
 
  private:
-  struct Phrase {
-    std::string name;
-    Tokens tokens;
-  };
-
   bool Report(const std::string& reason, std::string& error) {
     error = lineNumber_ > 0 ? "line " + std::to_string(lineNumber_) + ": " + reason : reason;
     return false;
@@ -328,10 +324,8 @@ class Parser {
   }
 
   int FindVoice(std::string_view name) const {
-    for (std::size_t i = 0; i < out_.voices.size(); ++i) {
-      if (out_.voices[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
+    const auto it = voiceIndex_.find(name);
+    return it == voiceIndex_.end() ? -1 : it->second;
   }
 
   bool Voice(const std::vector<std::string_view>& words) {
@@ -342,6 +336,7 @@ class Parser {
     for (std::size_t i = 2; i < words.size(); ++i) {
       if (!VoiceSetting(words[i], voice)) return false;
     }
+    voiceIndex_.emplace(voice.name, static_cast<int>(out_.voices.size()));
     out_.voices.push_back(std::move(voice));
     parts_.emplace_back();
     return true;
@@ -428,22 +423,15 @@ class Parser {
     if (!name.empty() && name.back() == ':') name.remove_suffix(1);
     if (!IsName(name)) return Fail("a phrase name is letters, digits and _");
     const std::size_t after = static_cast<std::size_t>(words[1].data() - line.data()) + words[1].size();
-    Tokens tokens = Tokenize(line.substr(after));
-    for (Phrase& phrase : phrases_) {
-      if (phrase.name == name) {
-        phrase.tokens.insert(phrase.tokens.end(), tokens.begin(), tokens.end());
-        return true;
-      }
-    }
-    phrases_.push_back({std::string(name), std::move(tokens)});
+    const Tokens tokens = Tokenize(line.substr(after));
+    Tokens& phrase = phrases_[std::string(name)];
+    phrase.insert(phrase.end(), tokens.begin(), tokens.end());
     return true;
   }
 
-  const Phrase* FindPhrase(std::string_view name) const {
-    for (const Phrase& phrase : phrases_) {
-      if (phrase.name == name) return &phrase;
-    }
-    return nullptr;
+  const Tokens* FindPhrase(std::string_view name) const {
+    const auto it = phrases_.find(name);
+    return it == phrases_.end() ? nullptr : &it->second;
   }
 
   bool Play(int voice, const Tokens& tokens, int depth) { return PlayRange(voice, tokens, 0, tokens.size(), depth); }
@@ -489,9 +477,9 @@ class Parser {
                       FormatNumber(state.position) + ", not on a bar");
         }
       } else if (token[0] == '@') {
-        const Phrase* phrase = FindPhrase(std::string_view(token).substr(1));
+        const Tokens* phrase = FindPhrase(std::string_view(token).substr(1));
         if (phrase == nullptr) return Fail("no phrase named " + Quote(token.substr(1)));
-        if (!Play(voice, phrase->tokens, depth + 1)) return false;
+        if (!Play(voice, *phrase, depth + 1)) return false;
       } else if (!Step(voice, token)) {
         return false;
       }
@@ -549,6 +537,9 @@ class Parser {
     }
     if (IsGrid(token)) {
       for (char c : token) {
+        // Each step of a grid costs like a token of its own, or one long grid replayed
+        // through repeats would run for hours.
+        if (++steps_ > kMaxSteps) return Fail("the score unrolls to too many steps");
         if (c == '.') {
           state.position += state.length;
           state.lastNotes.clear();
@@ -640,7 +631,9 @@ class Parser {
 
   ParsedScore& out_;
   std::vector<PartState> parts_;
-  std::vector<Phrase> phrases_;
+  // Looked up on every step: a score with thousands of names must not slow each one down.
+  std::map<std::string, int, std::less<>> voiceIndex_;
+  std::map<std::string, Tokens, std::less<>> phrases_;
   std::string reason_;
   int lineNumber_ = 0;
   int bars_ = 0;

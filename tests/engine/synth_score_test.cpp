@@ -144,6 +144,9 @@ TEST_CASE("a malformed score is refused with the line and the reason") {
       {"tempo 20\nvoice s\ns: (c4/1*64)2\n", "longer than 300 seconds"},
       {"voice s release=10\ns: ((([c4 d e f g a b]/64)64)4)\n", "more than 10000 seconds"},
       {"voice s\ns: ((((((((r/16)64)64)64)64)64)64)64)\n", "too many steps"},
+      {"voice s\ns: (((" ".........................................................................................."
+       "..........)64)64)64)\n",
+       "too many steps"},
       {"frobnicate 3\n", "unknown line 'frobnicate'"},
   };
   for (const Case& c : cases) {
