@@ -1,6 +1,5 @@
 #include "engine/animation/delayed_destroy.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"

@@ -43,7 +43,7 @@ class MeshRenderer : public Renderer {
 };
 
 // A flat picture from the interface atlas, standing in the world: the hit-point bars over
-// characters and ships, the lock rings. It faces along its object's forward.
+// characters and ships, the lock rings. A quad in its object's x-y plane, shown from both sides.
 class SpriteRenderer : public Renderer {
  public:
   const std::string& sprite() const { return sprite_; }

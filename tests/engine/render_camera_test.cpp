@@ -68,7 +68,13 @@ TEST_CASE("the aspect ratio follows the screen size") {
   Scene scene;
   Camera* camera = PlaceCamera(scene, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f});
   const float half = 10.f * std::tan(glm::radians(30.f));
-  for (const auto& [width, height] : {std::pair{640, 1136}, std::pair{1080, 2340}, std::pair{1200, 800}}) {
+  struct Size {
+    int width;
+    int height;
+  };
+  for (const Size size : {Size{640, 1136}, Size{1080, 2340}, Size{1200, 800}}) {
+    const int width = size.width;
+    const int height = size.height;
     ScreenSize screen(width, height);
     CAPTURE(width);
     CHECK(camera->aspect() == doctest::Approx(static_cast<float>(width) / static_cast<float>(height)));
