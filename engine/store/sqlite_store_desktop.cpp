@@ -221,9 +221,10 @@ struct Connection {
 };
 
 // Opens `name` for writing and takes the save for this process alone: another copy of the game
-// opening it later finds it locked. With `create` the file is made when missing and must hold
-// no entries: a save found there instead is not ours to write over. Holding the lock for the whole run also lets SQLite keep
-// the write-ahead log's index in memory, so the save needs no "-shm" file beside it.
+// opening it later finds it locked. Holding the lock for the whole run also lets SQLite keep
+// the write-ahead log's index in memory, so the save needs no "-shm" file beside it. With
+// `create` the file is made when missing and must hold no entries: a save found there instead
+// is not ours to write over.
 std::optional<Connection> OpenWritable(const std::string& name, bool create, int waitMs,
                                        std::vector<StoreEntry>& entries, int& skipped, Failure& failure) {
   Connection c;

@@ -414,3 +414,20 @@ TEST_CASE("stored rows whose value does not fit their kind are skipped, never re
   CHECK(capture.Contains("skipped 6"));
   Close();
 }
+
+TEST_CASE("a store path is always a file, even when it reads like SQLite's in-memory name or a URI") {
+  TempDir dir;
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.File("."));
+  for (const std::string name : {":memory:", "file:save.db?mode=memory", "file::memory:"}) {
+    CAPTURE(name);
+    Open(name);
+    SaveStore::SetInt("Coins", 42);
+    Close();
+    CHECK(fs::is_regular_file(name));
+    Open(name);
+    CHECK(SaveStore::GetInt("Coins") == 42);
+    Close();
+  }
+  fs::current_path(before);
+}
