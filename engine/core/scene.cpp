@@ -268,7 +268,13 @@ void Scene::CompactRoutines() {
 
 void Scene::FlushDestroyed() {
   // Destroying one may queue others; queued objects deleted with a parent read as empty.
-  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+  bool quiet = false;
+  for (int round = 0; !destroyQueue_.empty() || !componentDestroyQueue_.empty(); ++round) {
+    if (round == kDestroyRounds && !quiet) {
+      Debug::LogError("The destroy hooks keep destroying what they create; what they create now wakes only if it survives");
+      BeginLoading();
+      quiet = true;
+    }
     std::vector<Handle<Component>> components;
     components.swap(componentDestroyQueue_);
     for (const Handle<Component>& handle : components) {
@@ -280,6 +286,7 @@ void Scene::FlushDestroyed() {
       if (GameObject* object = handle.get()) DestroyNow(*object);
     }
   }
+  if (quiet) EndLoading();
   CompactRoutines();
   CompactObjects();
 }

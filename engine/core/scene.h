@@ -39,7 +39,8 @@ class Scene {
   // object when its destruction starts goes with it, also a child that a destroy hook detaches
   // or moves elsewhere, and so do components and children that the hooks add: they wake as
   // usual, then get their disable and destroy hooks with the rest. Destroy hooks that keep
-  // adding more are cut off after a few rounds (with a log line): later additions never wake.
+  // adding or destroying more are cut off after a few rounds (with a log line): what they
+  // create from then on wakes only if it outlives the destruction.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
   // Keeps a root object (and its children) alive across scene loads.

@@ -208,30 +208,33 @@ namespace {
 
 int gBreedersAlive = 0;
 
-// Each one, as it goes, leaves another behind: on a new object, or on its own dying one.
+enum class Ending { Destroy, Chain, Load, SceneEnd };
+
+// Each one, as it goes, leaves another behind: on its own dying object, or on a new object
+// that it destroys at once (Chain) or leaves to the unload.
 struct Breeder : Component {
-  bool onOwnObject;
-  explicit Breeder(bool own) : onOwnObject(own) { ++gBreedersAlive; }
+  Ending ending;
+  explicit Breeder(Ending e) : ending(e) { ++gBreedersAlive; }
   ~Breeder() override { --gBreedersAlive; }
   void OnDestroy() override {
-    GameObject* next = onOwnObject ? &gameObject() : scene().CreateGameObject("breeder");
-    next->AddComponent<Breeder>(onOwnObject);
+    GameObject* next = ending == Ending::Destroy ? &gameObject() : scene().CreateGameObject("breeder");
+    next->AddComponent<Breeder>(ending);
+    if (ending == Ending::Chain) hl::Destroy(next);
   }
 };
 
 }  // namespace
 
-TEST_CASE("endless destroy hooks cannot stall a destroy, a scene load or a scene's end") {
-  enum class Ending { Destroy, Load, SceneEnd };
-  for (const Ending ending : {Ending::Destroy, Ending::Load, Ending::SceneEnd}) {
+TEST_CASE("endless destroy hooks cannot stall a destroy, a frame's end, a scene load or a scene's end") {
+  for (const Ending ending : {Ending::Destroy, Ending::Chain, Ending::Load, Ending::SceneEnd}) {
     CAPTURE(static_cast<int>(ending));
     LogCapture log;
     {
       Scene scene;
       scene.SetSceneLoader([](Scene&, const std::string&) { return true; });
       GameObject* first = scene.CreateGameObject("breeder");
-      first->AddComponent<Breeder>(ending == Ending::Destroy);
-      if (ending == Ending::Destroy) {
+      first->AddComponent<Breeder>(ending);
+      if (ending == Ending::Destroy || ending == Ending::Chain) {
         Destroy(first);
         scene.Step();
       } else if (ending == Ending::Load) {
