@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/log/debug.h"
 
 namespace hl {
 
@@ -68,6 +69,10 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(*this)) return;
+  if (newParent && &newParent->owner_->scene() != &owner_->scene()) {
+    Debug::LogWarning(owner_->name() + " cannot be put under " + newParent->owner_->name() + ", which is in another scene");
+    return;
+  }
   const Vec3 worldPosition = position();
   const Quat worldRotation = rotation();
   const Vec3 worldScale = lossyScale();

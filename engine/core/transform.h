@@ -82,7 +82,8 @@ class Transform {
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
 
   Transform* parent() const { return parent_; }
-  // Keeps the world position, rotation and scale unless told otherwise. Refuses cycles.
+  // Keeps the world position, rotation and scale unless told otherwise. Refuses cycles, and
+  // a parent in another scene (with a log line): each scene deletes only its own objects.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   std::size_t childCount() const { return children_.size(); }
   Transform* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }

@@ -268,3 +268,22 @@ TEST_CASE("scenes ended out of creation order leave the newest live one current"
   d.reset();
   CHECK(Scene::TryCurrent() == nullptr);
 }
+
+TEST_CASE("an object cannot be put under a parent in another scene, so either scene may end first") {
+  for (const bool parentSceneEndsFirst : {false, true}) {
+    CAPTURE(parentSceneEndsFirst);
+    LogCapture log;
+    auto parentScene = std::make_unique<Scene>();
+    auto childScene = std::make_unique<Scene>();
+    GameObject* parent = parentScene->CreateGameObject("parent");
+    GameObject* child = childScene->CreateGameObject("child");
+    child->transform().SetParent(&parent->transform());
+    CHECK(child->transform().parent() == nullptr);
+    CHECK(parent->transform().childCount() == 0);
+    CHECK(log.Contains("another scene"));
+    CHECK(childScene->CreateGameObject("orphan", &parent->transform())->transform().parent() == nullptr);
+    (parentSceneEndsFirst ? parentScene : childScene).reset();
+    if (parentScene) CHECK(parentScene->Find("parent") == parent);
+    if (childScene) CHECK(childScene->Find("child") == child);
+  }
+}
