@@ -362,7 +362,7 @@ TEST_CASE("a damaged store is set aside with its companions or not at all") {
   // A companion that cannot move: a mount point stays where it is mounted.
   fs::create_directory(path + "-shm");
   if (mount("tmpfs", (path + "-shm").c_str(), "tmpfs", 0, "size=16k") != 0) {
-    MESSAGE("skipped: no mount point to pin a companion with (" << std::strerror(errno) << ")");
+    MESSAGE("skipped: no mount point to pin a companion with (" << std::string(std::strerror(errno)) << ")");
     return;
   }
   hl::LogCapture capture;
