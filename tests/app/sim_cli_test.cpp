@@ -131,8 +131,14 @@ TEST_CASE("the runner plays on the store it is given and leaves its writes there
 }
 
 TEST_CASE("dumps come in the order asked: the persistent root, the store, objects of the scene") {
-  const auto result =
-      RunSim({"--frames", "1", "--dump", "MainManager", "--dump-store", "--dump", "Main Camera", "--dump", "Ground"});
+  // A scene of its own: the real one's layout changes as the island grows.
+  ScratchFolder folder;
+  const std::string content = WriteContent(folder, R"json({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
+    {"name": "Ground", "components": [{"type": "BoxCollider", "fields": {"center": [0, -0.5, 0]}}]}
+  ]})json");
+  const auto result = RunSim({"--content", content, "--frames", "1", "--dump", "MainManager", "--dump-store", "--dump",
+                              "Main Camera", "--dump", "Ground"});
   REQUIRE(result.status == 0);
   const auto documents = result.Documents();
   REQUIRE(documents.size() == 4);
