@@ -143,8 +143,9 @@ int RunSim(const SimOptions& options) {
   }
   scene.Quit();
   const int status = PrintDumps(options, scene);
-  if (const int faults = hl::TemplateFaultsSoFar(); faults > 0) {
-    Fail("templates copied during the run have " + std::to_string(faults) + (faults == 1 ? " fault" : " faults") +
+  // Scenes loaded and templates copied by the play itself.
+  if (const int faults = contentFaults + hl::TemplateFaultsSoFar(); faults > 0) {
+    Fail("the content loaded during the run has " + std::to_string(faults) + (faults == 1 ? " fault" : " faults") +
          ", named above");
     return kExitBadUsage;
   }
