@@ -376,7 +376,7 @@ class SqliteStoreBackend final : public StoreBackend {
     if (!Write("flush") || !connection_) return;
     if (sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
         SQLITE_OK) {
-      Report("flush", ErrorOf(connection_->db.get()));
+      Report("flush", ErrorOf(connection_->db.get()), "the changes stay safe in the write-ahead log");
     }
   }
 
@@ -435,10 +435,10 @@ class SqliteStoreBackend final : public StoreBackend {
   }
 
   // The log says so once per run of failures rather than every frame.
-  void Report(const char* what, const std::string& reason) {
+  void Report(const char* what, const std::string& reason,
+              const char* outcome = "the change waits in memory and is written once the store can take it") {
     if (!failing_) {
-      Debug::LogError("Save store " + std::string(what) + " failed on \"" + path_ + "\": " + reason +
-                      "; the change waits in memory and is written once the store can take it");
+      Debug::LogError("Save store " + std::string(what) + " failed on \"" + path_ + "\": " + reason + "; " + outcome);
     }
     failing_ = true;
   }
