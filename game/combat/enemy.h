@@ -23,6 +23,8 @@ class Enemy : public hl::Component {
   static constexpr float kChaseReach = 3.f;
   static constexpr float kNeighbourReach = 1.5f;
   static constexpr int kDecisionFrames = 10;
+  // Coins one death drops at most (an enemy of level 496 or above).
+  static constexpr long long kMostCoins = 1000;
 
   // Scene values.
   hl::Handle<hl::CharacterController> characterController;

@@ -1,0 +1,33 @@
+#include "game/combat/island_components.h"
+
+#include "game/combat/enemy.h"
+#include "game/resources/products.h"
+#include "game/resources/shake_tweener.h"
+#include "game/resources/the_apple_tree.h"
+#include "game/resources/the_stone.h"
+#include "game/resources/the_tree.h"
+#include "game/resources/the_tree_for_wood.h"
+#include "game/resources/timed_removal.h"
+#include "game/resources/tree_crashing.h"
+
+namespace game {
+
+void RegisterIslandComponents(hl::ComponentRegistry& registry) {
+  registry.Register<Enemy>();
+  registry.Register<TheTree>();
+  registry.Register<TheAppleTree>();
+  registry.Register<TheStone>();
+  registry.Register<TheTreeForWood>();
+  registry.Register<TheApple>();
+  registry.Register<TheWood>();
+  registry.Register<TheCrystal>();
+  registry.Register<TheFruit>();
+  registry.Register<TheField>();
+  registry.Register<SeedingEffect>();
+  registry.Register<TreeCrashing>();
+  registry.Register<Tree>();
+  registry.Register<ShakeTweener>();
+  registry.Register<TimedRemoval>();
+}
+
+}  // namespace game
