@@ -73,40 +73,45 @@ int AsideCount(const std::string& path) {
 }  // namespace
 
 TEST_CASE("on a full disk the save is read whole, failed writes wait in memory and land once there is space") {
-  ScratchMount disk;
-  if (!disk.mounted()) {
-    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
-    return;
+  for (const bool duringPlay : {false, true}) {
+    SUBCASE(duringPlay ? "the disk fills during play" : "the disk is full at launch") {
+      ScratchMount disk;
+      if (!disk.mounted()) {
+        MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
+        return;
+      }
+      const std::string path = disk.File("save.db");
+      WriteProgress(path);
+      const std::string before = ReadFile(path);
+
+      hl::LogCapture capture;
+      if (!duringPlay) disk.Fill();
+      Open(path);
+      CheckProgress();
+      if (duringPlay) disk.Fill();
+      SaveStore::SetInt("Coins", 125);
+      SaveStore::SetInt("StoryIndex", 4);
+      SaveStore::DeleteKey("Name");
+      SaveStore::Save();
+      CHECK(capture.entries().size() == 1);
+      CHECK(capture.Contains("full"));
+      CHECK(SaveStore::GetInt("Coins") == 125);
+      CHECK_FALSE(SaveStore::HasKey("Name"));
+      CHECK((ReadFile(path) == before));
+      CHECK(AsideCount(path) == 0);
+
+      disk.Free();
+      SaveStore::SetInt("PlayCount", 1);
+      CHECK(capture.entries().size() == 1);
+      Close();
+      Open(path);
+      CHECK(SaveStore::GetInt("Coins") == 125);
+      CHECK(SaveStore::GetInt("StoryIndex") == 4);
+      CHECK_FALSE(SaveStore::HasKey("Name"));
+      CHECK(SaveStore::GetInt("PlayCount") == 1);
+      Close();
+    }
   }
-  const std::string path = disk.File("save.db");
-  WriteProgress(path);
-  const std::string before = ReadFile(path);
-  disk.Fill();
-
-  hl::LogCapture capture;
-  Open(path);
-  CheckProgress();
-  SaveStore::SetInt("Coins", 125);
-  SaveStore::SetInt("StoryIndex", 4);
-  SaveStore::DeleteKey("Name");
-  SaveStore::Save();
-  CHECK(capture.entries().size() == 1);
-  CHECK(capture.Contains("full"));
-  CHECK(SaveStore::GetInt("Coins") == 125);
-  CHECK_FALSE(SaveStore::HasKey("Name"));
-  CHECK((ReadFile(path) == before));
-  CHECK(AsideCount(path) == 0);
-
-  disk.Free();
-  SaveStore::SetInt("PlayCount", 1);
-  CHECK(capture.entries().size() == 1);
-  Close();
-  Open(path);
-  CHECK(SaveStore::GetInt("Coins") == 125);
-  CHECK(SaveStore::GetInt("StoryIndex") == 4);
-  CHECK_FALSE(SaveStore::HasKey("Name"));
-  CHECK(SaveStore::GetInt("PlayCount") == 1);
-  Close();
 }
 
 TEST_CASE("a launch on a full disk keeps the save for the next launch") {
