@@ -28,11 +28,15 @@ using namespace store_sqlite;
 using store_faults::RunInChild;
 using store_faults::ScratchMount;
 
-void WriteProgress(const std::string& path) {
-  Open(path);
+void SetProgress() {
   SaveStore::SetInt("Coins", 120);
   SaveStore::SetInt("StoryIndex", 3);
   SaveStore::SetString("Name", "Kyle");
+}
+
+void WriteProgress(const std::string& path) {
+  Open(path);
+  SetProgress();
   Close();
 }
 
@@ -42,9 +46,7 @@ void WriteProgressAndDie(const std::string& path) {
   REQUIRE(child >= 0);
   if (child == 0) {
     Open(path);
-    SaveStore::SetInt("Coins", 120);
-    SaveStore::SetInt("StoryIndex", 3);
-    SaveStore::SetString("Name", "Kyle");
+    SetProgress();
     raise(SIGKILL);
   }
   int status = 0;
@@ -59,7 +61,7 @@ void CheckProgress() {
   CHECK(SaveStore::GetString("Name") == "Kyle");
 }
 
-// Every file of the save folder whose name starts with the save's, except the save itself and its log.
+// The files set aside beside the save: "save.db.damaged", "save.db.damaged-2-wal" and so on.
 int AsideCount(const std::string& path) {
   int count = 0;
   const fs::path file(path);
