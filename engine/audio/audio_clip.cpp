@@ -8,6 +8,7 @@
 #include "engine/log/debug.h"
 #include "engine/synth/pcm.h"
 #include "engine/synth/score.h"
+#include "engine/synth/score_parser.h"
 #include "engine/synth/wav.h"
 
 namespace hl {
@@ -68,7 +69,11 @@ AudioClip::AudioClip(std::string name, double length, std::string scoreText)
 std::shared_ptr<AudioClip> AudioClip::FromScore(std::string name, std::string scoreText, std::string& error) {
   const double length = synth::ScoreDuration(scoreText);
   if (length < 0.0) {
-    error = "malformed music score";
+    // Parsed again only to say which line is wrong; a good score is read once.
+    synth::ParsedScore ignored;
+    std::string reason;
+    synth::ParseScore(scoreText, ignored, reason);
+    error = "malformed music score: " + reason;
     return nullptr;
   }
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), length, std::move(scoreText)));

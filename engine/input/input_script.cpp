@@ -12,6 +12,7 @@ namespace {
 
 // Frames stay far below the point where adding a drag's length could overflow.
 constexpr std::uint64_t kMaxFrame = std::uint64_t{1} << 48;
+constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{16} << 20;
 
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
@@ -131,6 +132,13 @@ InputScriptResult LoadInputScript(const std::string& path) {
   if (!in || std::filesystem::is_directory(path, ignored)) {
     InputScriptResult result;
     result.error = "cannot read the input script " + path;
+    return result;
+  }
+  // Hours of play fit in far less; a stray huge file must not exhaust the memory.
+  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
+  if (!ignored && size > kMaxScriptBytes) {
+    InputScriptResult result;
+    result.error = path + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, too large for an input script";
     return result;
   }
   std::ostringstream text;

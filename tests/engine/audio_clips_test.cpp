@@ -105,6 +105,8 @@ TEST_CASE("a damaged file is one log line and is skipped, the rest load") {
     CAPTURE(name);
     CHECK(log.Contains(name));
   }
+  // A score's line says which of its lines is wrong.
+  CHECK(log.Contains("Broken.score skipped: malformed music score: line 1: 'tempo' takes one number"));
 }
 
 TEST_CASE("a missing folder is one log line and no clips") {

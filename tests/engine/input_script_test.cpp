@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -157,4 +158,9 @@ TEST_CASE("a script file is read from disk; a missing or unreadable one is an er
     CHECK_FALSE(result.ok());
     CHECK(result.error.find("cannot read the input script") != std::string::npos);
   }
+
+  const std::string huge = dir.File("huge.txt");
+  std::ofstream(huge) << "1 down 10 10\n";
+  std::filesystem::resize_file(huge, (std::uintmax_t{16} << 20) + 1);
+  CHECK(LoadInputScript(huge).error == huge + ": larger than 16 MB, too large for an input script");
 }
