@@ -197,9 +197,7 @@ bool HasErrorNaming(const hl::LogCapture& log, const std::string& text) {
 
 TEST_CASE("robustness: scene files, damaged, are refused or load with messages naming the file, then play") {
   ContentRoot content;
-  // Objects nested thousands deep through "children" overflow the stack of the object builder;
-  // they stay out until its depth bound lands.
-  const Mutator mutator(content.Files("scenes"), Nesting::Json, {.objectNesting = false});
+  const Mutator mutator(content.Files("scenes"), Nesting::Json);
   Family family{"scene", ".json", 500, [&](const Case&) { return content.path() / "scenes/Mutant.json"; }};
   const std::string root = content.path().string();
   RunFamily(family, mutator, [&](const Case& c) -> std::string {
@@ -218,11 +216,8 @@ TEST_CASE("robustness: scene files, damaged, are refused or load with messages n
 TEST_CASE("robustness: template files, damaged, are refused or copied with messages naming the file, then play") {
   ContentRoot content;
   std::vector<std::string> seeds = content.Files("Prefabs");
-  // A template that places itself twice makes 2^16 copies before the nesting bound stops it, and
-  // deep "children" overflow the object builder's stack: both stay out until the loader's
-  // bounds on objects per load and on depth land.
-  static_cast<void>(kSelfPlacing);
-  const Mutator mutator(seeds, Nesting::Json, {.objectNesting = false});
+  seeds.push_back(kSelfPlacing);
+  const Mutator mutator(seeds, Nesting::Json);
   Family family{"template", ".json", 500, [&](const Case&) { return content.path() / "Prefabs/Robust/Mutant.json"; }};
   const std::string root = content.path().string();
   RunFamily(family, mutator, [&](const Case& c) -> std::string {

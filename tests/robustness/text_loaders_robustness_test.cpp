@@ -150,7 +150,7 @@ TEST_CASE("robustness: score files, damaged, are refused naming the line, or loa
     const std::shared_ptr<hl::AudioClip> clip = hl::AudioClip::Load(c.file, clipError);
     if (!parsed) {
       if (clip) return "the clip loader took a score the parser refuses";
-      if (clipError.empty()) return "the clip loader refused without a message";
+      if (clipError.find(error) == std::string::npos) return "the clip loader does not say what is wrong: " + clipError;
       // Messages about the whole score (its length, its notes) come without a line.
       return CheckLineMessage(error, c.bytes, true);
     }
