@@ -23,6 +23,8 @@ void Animator::SetTrigger(std::string_view trigger) {
   record_.push_back({state_, scene().frameCount()});
 }
 
+void Animator::Awake() { stateEnteredAt_ = scene().time(); }
+
 float Animator::stateTime() const { return static_cast<float>(scene().time() - stateEnteredAt_); }
 
 void Animator::Fields(FieldVisitor& fields) {

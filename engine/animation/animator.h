@@ -33,7 +33,8 @@ class Animator : public Component {
 
   const std::string& state() const { return state_; }
   bool IsInState(std::string_view state) const { return state_ == state; }
-  // Seconds of game time since the current state was entered.
+  // Seconds of game time since the current state was entered; the starting state is entered
+  // when the animator wakes.
   float stateTime() const;
 
   // Oldest first; at most kRecordLength entries.
@@ -49,6 +50,7 @@ class Animator : public Component {
   void SetTriggers(std::vector<std::string> triggers) { triggers_ = std::move(triggers); }
 
   void Fields(FieldVisitor& fields) override;
+  void Awake() override;
 
  private:
   std::string controller_;

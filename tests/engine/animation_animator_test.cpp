@@ -73,8 +73,11 @@ TEST_CASE("the record keeps the latest triggers only") {
 
 TEST_CASE("the time in a state counts game time from the trigger that entered it") {
   Scene scene;
+  scene.Step(30);
   Animator* animator = MakeAnimator(scene);
+  CHECK(animator->stateTime() == 0.f);
   scene.Step(10);
+  CHECK(animator->stateTime() == doctest::Approx(10.f / 60.f).epsilon(1e-3));
   animator->SetTrigger("fishing_start");
   scene.Step(30);
   CHECK(animator->stateTime() == doctest::Approx(0.5f).epsilon(1e-3));
