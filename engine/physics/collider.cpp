@@ -47,8 +47,7 @@ void Collider::OnDisable() {
   if (world_) world_->Remove(*this);
 }
 
-bool Collider::Refused(bool finite, const char* what) const {
-  if (finite) return false;
+bool Collider::LogRefused(const char* what) const {
   Debug::LogWarning("Collider on \"" + gameObject().name() + "\": " + what +
                     " is not a finite number; it keeps its value");
   return true;

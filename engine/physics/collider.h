@@ -48,7 +48,7 @@ class Collider : public Component {
   // field lists call it after writing, since they write the values directly.
   void ShapeChanged();
   // Setters refuse sizes that are not finite: this logs it and says whether to refuse.
-  bool Refused(bool finite, const char* what) const;
+  bool Refused(bool finite, const char* what) const { return !finite && LogRefused(what); }
   // Scene files may hold numbers beyond float range; field lists put back the default then.
   void KeepFinite(float& value, float fallback, const char* what) const;
   void KeepFinite(Vec3& value, Vec3 fallback, const char* what) const;
@@ -57,6 +57,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+
+  bool LogRefused(const char* what) const;
 
   std::uint64_t creationOrder_;
   bool isTrigger_ = false;

@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include "engine/core/scene.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/physics_world.h"
 
 namespace hl {
@@ -56,10 +57,10 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 }
 
 bool Physics::Linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask, QueryTriggers triggers) {
-  const Vec3 along = end - start;
-  const float length = glm::length(along);
-  if (length <= 0.f) return false;
-  return Raycast(start, along / length, hit, length, layerMask, triggers);
+  // Halves first: the span between two far-apart finite points may itself exceed float range.
+  const Vec3 half = end * 0.5f - start * 0.5f;
+  if (half == Vec3(0.f)) return false;
+  return Raycast(start, half, hit, 2.f * SafeLength(half), layerMask, triggers);
 }
 
 bool Physics::Linecast(Vec3 start, Vec3 end, int layerMask, QueryTriggers triggers) {

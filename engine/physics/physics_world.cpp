@@ -102,7 +102,8 @@ void PhysicsWorld::File(std::uint32_t slot) {
     entry.bodyEpoch = bodyEpoch_;
   }
   entry.dirty = false;
-  const bool broken = !entry.shape.finite();
+  // The grid files only finite boxes, and a collider's bounds carry every number of its shape.
+  const bool broken = !grid_.Set(slot, entry.bounds.Expanded(kGridMargin));
   if (broken != entry.broken) {
     entry.broken = broken;
     if (broken) {
@@ -111,11 +112,6 @@ void PhysicsWorld::File(std::uint32_t slot) {
     }
   }
   ListTrigger(slot, entry.collider->isTrigger() && !broken);
-  if (broken) {
-    grid_.Remove(slot);
-  } else {
-    grid_.Set(slot, entry.bounds.Expanded(kGridMargin));
-  }
   // The whole chain reports: moving a parent moves this collider.
   for (Transform* t = &transform; t; t = t->parent()) t->SetJournal(&journal_);
 }
@@ -249,8 +245,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
 }
 
 std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies) {
-  if (!shape.finite()) return {};
   const Aabb box = shape.bounds();
+  // Finite bounds are enough here: a NaN left inside a shape gives NaN depths, which no caller takes.
+  if (!IsFinite(box.min) || !IsFinite(box.max)) return {};
   const std::uint32_t visit = NextVisit();
   std::vector<std::pair<std::uint64_t, Contact>> found;
   grid_.VisitBox(box, [&](std::uint32_t slot) {
@@ -274,10 +271,11 @@ std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Trans
 std::optional<SweepContact> PhysicsWorld::Sweep(const WorldShape& shape, const Transform& owner, Vec3 direction,
                                                 float distance) {
   std::optional<SweepContact> first;
-  if (!shape.finite() || !IsFinite(direction) || !(distance > 0.f)) return first;
+  const Aabb box = shape.bounds();
+  if (!shape.finite(box) || !IsFinite(direction) || !(distance > 0.f)) return first;
   const std::uint32_t visit = NextVisit();
   std::uint64_t firstOrder = 0;
-  grid_.VisitSweep(shape.bounds(), direction, distance, [&](std::uint32_t slot) {
+  grid_.VisitSweep(box, direction, distance, [&](std::uint32_t slot) {
     Entry& entry = entries_[slot];
     if (entry.visit == visit) return;
     entry.visit = visit;

@@ -44,8 +44,7 @@ Vec3 Perpendicular(Vec3 n) {
 
 Rigidbody::Rigidbody() : creationOrder_(NextCreationOrder()) {}
 
-bool Rigidbody::Refused(bool finite, const char* what) const {
-  if (finite) return false;
+bool Rigidbody::LogRefused(const char* what) const {
   Debug::LogWarning("Rigidbody on \"" + gameObject().name() + "\": " + what +
                     " is not a finite number and is not used");
   return true;
@@ -224,16 +223,9 @@ bool Rigidbody::Supported(PhysicsWorld& world, const std::vector<Collider*>& sol
 void Rigidbody::Integrate(PhysicsWorld& world) {
   if (isKinematic_) return;
   const float dt = scene().deltaTime();
-  if (dt <= 0.f) return;
-  Transform& t = transform();
-  const Vec3 start = t.position();
-  const Quat startRotation = t.rotation();
-  // Nothing sound can come of stepping a body that stands nowhere; its colliders say so in the log.
-  if (!IsFinite(start) || !IsFinite(startRotation)) return;
-  std::vector<Collider*> solids = world.SolidCollidersOf(*this);
-  solids.erase(std::remove_if(solids.begin(), solids.end(),
-                              [](const Collider* c) { return !c->ComputeWorldShape().finite(); }),
-               solids.end());
+  if (!(dt > 0.f) || !IsFinite(dt)) return;
+  // A collider whose shape is not finite touches nothing: Contacts finds nothing for it.
+  const std::vector<Collider*> solids = world.SolidCollidersOf(*this);
   // The world wakes a sleeping body that something else moved; here it wakes when its support goes.
   if (asleep_) {
     if (Supported(world, solids)) return;
@@ -253,6 +245,8 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   pendingAngularAcceleration_ = Vec3(0.f);
   velocity_ *= std::max(0.f, 1.f - drag_ * dt);
   angularVelocity_ *= std::max(0.f, 1.f - angularDrag_ * dt);
+  // Spin can only go bad through a collider that is itself broken (and left out of contacts).
+  if (!IsFinite(angularVelocity_)) angularVelocity_ = Vec3(0.f);
   const float spin = SafeLength(angularVelocity_);
   if (spin > maxAngularVelocity_) angularVelocity_ *= maxAngularVelocity_ / spin;
 
@@ -265,9 +259,21 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   }
   const float h = dt / static_cast<float>(steps);
   const Inertia inertia = ComputeInertia();
+  Transform& t = transform();
   touchedBelow_ = false;
   for (int step = 0; step < steps; ++step) {
-    t.SetPosition(t.position() + velocity_ * h);
+    const Vec3 next = t.position() + velocity_ * h;
+    if (!IsFinite(next)) {
+      // A body already standing nowhere has had its colliders say so; one that got here now says it.
+      if (IsFinite(t.position())) {
+        Debug::LogWarning("Rigidbody on \"" + gameObject().name() +
+                          "\" would leave the range of the numbers; it stops where it is");
+      }
+      velocity_ = Vec3(0.f);
+      angularVelocity_ = Vec3(0.f);
+      return;
+    }
+    t.SetPosition(next);
     if (angularVelocity_ != Vec3(0.f)) {
       const Quat q = t.rotation();
       const Quat turn(0.f, angularVelocity_.x, angularVelocity_.y, angularVelocity_.z);
@@ -289,15 +295,6 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
       if (!deepest.collider) break;
       ResolveContact(touching, deepest.normal, deepest.depth, h, inertia);
     }
-  }
-  if (!IsFinite(t.position()) || !IsFinite(t.rotation()) || !IsFinite(velocity_) || !IsFinite(angularVelocity_)) {
-    Debug::LogWarning("Rigidbody on \"" + gameObject().name() +
-                      "\" would leave the range of the numbers; it stops where it was");
-    t.SetPosition(start);
-    t.SetRotation(startRotation);
-    velocity_ = Vec3(0.f);
-    angularVelocity_ = Vec3(0.f);
-    return;
   }
   if (touchedBelow_) angularVelocity_ *= kSpinKept;
   const bool still = SafeLength(velocity_) < kRestSpeed && SafeLength(angularVelocity_) < kRestSpeed;

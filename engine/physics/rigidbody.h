@@ -92,7 +92,8 @@ class Rigidbody : public Component {
   };
 
   // Logs a refused value when `finite` is false and says whether to refuse it.
-  bool Refused(bool finite, const char* what) const;
+  bool Refused(bool finite, const char* what) const { return !finite && LogRefused(what); }
+  bool LogRefused(const char* what) const;
   void ApplyPendingMoves();
   void Integrate(PhysicsWorld& world);
   Inertia ComputeInertia() const;

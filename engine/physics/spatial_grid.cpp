@@ -47,23 +47,29 @@ SpatialGrid::Cells SpatialGrid::CellsOf(const Aabb& box) const {
   return cells;
 }
 
-void SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
+bool SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
   if (id >= placements_.size()) placements_.resize(id + 1);
   const Cells cells = CellsOf(bounds);
-  const bool large =
-      !cells.valid || cells.Count() > kMaxCellsPerEntry || !InRange(bounds.min) || !InRange(bounds.max);
   Placement& placement = placements_[id];
-  if (placement.present && !placement.large && !large && placement.cells.lo == cells.lo &&
-      placement.cells.hi == cells.hi) {
-    return;
+  if (!cells.valid) {
+    Unplace(id);
+    return false;
   }
+  // Unchanged cells of an entry that was not large stay as they are (the common case of a small move).
+  if (placement.present && !placement.large && placement.cells.lo == cells.lo && placement.cells.hi == cells.hi) {
+    return true;
+  }
+  // Cells at the clamps hold a box that reaches beyond them.
+  const bool clamped = glm::any(glm::lessThanEqual(cells.lo, glm::ivec3(-kCellLimit))) ||
+                       glm::any(glm::greaterThanEqual(cells.hi, glm::ivec3(kCellLimit)));
+  const bool large = clamped || cells.Count() > kMaxCellsPerEntry;
   Unplace(id);
   placement.present = true;
   placement.large = large;
   placement.cells = cells;
   if (large) {
     large_.push_back(id);
-    return;
+    return true;
   }
   ++placed_;
   for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
@@ -78,6 +84,7 @@ void SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
   } else {
     extent_ = {glm::min(extent_.min, covered.min), glm::max(extent_.max, covered.max)};
   }
+  return true;
 }
 
 void SpatialGrid::Remove(std::uint32_t id) {

@@ -11,14 +11,15 @@ namespace hl {
 
 // A uniform grid of cubic cells over world space. Each entry is listed in every cell its box
 // touches; entries spanning many cells (the ground, an island), and the odd one out beyond the
-// cells' reach of some four million units or without a finite box, sit on a short list of their
-// own that every query visits. Visits may repeat an entry; callers filter repeats.
+// cells' reach of some four million units, sit on a short list of their own that every query
+// visits. Visits may repeat an entry; callers filter repeats.
 class SpatialGrid {
  public:
   explicit SpatialGrid(float cellSize = 4.f);
 
-  // Places entry `id` by its box, or moves it there.
-  void Set(std::uint32_t id, const Aabb& bounds);
+  // Places entry `id` by its box, or moves it there. A box that is not finite is not placed
+  // (and the entry is taken out): Set returns false then.
+  bool Set(std::uint32_t id, const Aabb& bounds);
   void Remove(std::uint32_t id);
 
   template <class Visit>

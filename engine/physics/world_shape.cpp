@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/finite.h"
-
 namespace hl {
 
 WorldShape WorldShape::Sphere(Vec3 center, float radius) { return Capsule(center, center, radius); }
@@ -41,13 +39,6 @@ Aabb WorldShape::bounds() const {
   Vec3 reach(0.f);
   for (int i = 0; i < 3; ++i) reach += glm::abs(axes[i]) * halfExtents[i];
   return {center - reach, center + reach};
-}
-
-bool WorldShape::finite() const {
-  const Aabb box = bounds();
-  if (!IsFinite(box.min) || !IsFinite(box.max)) return false;
-  if (kind == Kind::Capsule) return IsFinite(a) && IsFinite(b) && IsFinite(radius);
-  return IsFinite(center) && IsFinite(axes[0]) && IsFinite(axes[1]) && IsFinite(axes[2]) && IsFinite(halfExtents);
 }
 
 float WorldShape::thickness() const {

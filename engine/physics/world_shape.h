@@ -38,7 +38,15 @@ struct WorldShape {
 
   Aabb bounds() const;
   // Whether every number in the shape and its bounds is finite; physics leaves out shapes that are not.
-  bool finite() const;
+  bool finite() const { return finite(bounds()); }
+  // The same, given the shape's bounds when they are at hand already. A box's bounds carry every
+  // one of its numbers, a capsule's can drop a NaN end; and zero times a finite number is zero,
+  // times a NaN or an infinity NaN, so one sum checks them without branches or overflow.
+  bool finite(const Aabb& box) const {
+    Vec3 sum = box.min * 0.f + box.max * 0.f;
+    if (kind == Kind::Capsule) sum += a * 0.f + b * 0.f;
+    return sum.x + sum.y + sum.z == 0.f;
+  }
   // The smallest distance from the centre to the surface; moves longer than half of it can skip walls.
   float thickness() const;
   WorldShape Moved(Vec3 offset) const;

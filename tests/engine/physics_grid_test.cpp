@@ -58,10 +58,12 @@ TEST_CASE("the grid finds every box a query box or ray meets, at any magnitude")
   }
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  boxes.push_back({Vec3(-inf), Vec3(inf)});
+  // As large as finite boxes come: every query meets it.
+  boxes.push_back({Vec3(-3e38f), Vec3(3e38f)});
   grid.Set(static_cast<std::uint32_t>(boxes.size() - 1), boxes.back());
-  // No box at all: it may be visited or not, but it must not upset the rest.
-  grid.Set(static_cast<std::uint32_t>(boxes.size()), {Vec3(nan), Vec3(nan)});
+  // Boxes that are not finite are refused and must not upset the rest.
+  CHECK_FALSE(grid.Set(static_cast<std::uint32_t>(boxes.size()), {Vec3(nan), Vec3(nan)}));
+  CHECK_FALSE(grid.Set(static_cast<std::uint32_t>(boxes.size() + 1), {Vec3(-inf), Vec3(inf)}));
 
   for (int q = 0; q < 200; ++q) {
     CAPTURE(q);

@@ -142,6 +142,9 @@ TEST_CASE("a short vertical line cast finds the island under a point and nothing
   CHECK_FALSE(probe({5.5f, 0.f, 0.f}, hit));
   CHECK_FALSE(Physics::Linecast({4.f, 3.f, 0.f}, {4.f, 1.f, 0.f}));
   CHECK_FALSE(Physics::Linecast({4.f, 3.f, 0.f}, {4.f, 3.f, 0.f}));
+  // From the top of the numbers to the bottom: longer than any float, still a line.
+  REQUIRE(Physics::Linecast({4.f, 3e38f, 0.f}, {4.f, -3e38f, 0.f}, hit));
+  CHECK(hit.collider->tag() == "Island");
 }
 
 TEST_CASE("rays find colliders far apart in a large world, exactly as a one-by-one test would") {
