@@ -41,6 +41,11 @@ void ParticleSystem::Fields(FieldVisitor& fields) {
   fields.Field("effect", effect_);
   fields.Field("color", color_);
   SetDuration(duration_);
+  // Shown in dumps; a scene or a copy that says it plays starts it afresh.
+  bool playing = isPlaying();
+  fields.Field("isPlaying", playing);
+  if (playing && !isPlaying()) Play();
+  if (!playing && isPlaying()) Stop();
 }
 
 }  // namespace hl

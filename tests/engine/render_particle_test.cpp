@@ -1,9 +1,12 @@
 #include <doctest/doctest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/instantiate.h"
 #include "engine/content/scene_file.h"
+#include "engine/content/state_dump.h"
 #include "engine/core/scene.h"
 #include "engine/render/particle_system.h"
 #include "tests/engine/content_support.h"
@@ -83,13 +86,14 @@ TEST_CASE("only an effect on an active object plays; hiding it stops it, showing
   CHECK(effect->isPlaying());
 }
 
-TEST_CASE("effect settings load and copy; a negative duration reads as none") {
+TEST_CASE("effect settings load, copy and dump with whether it plays; a negative duration reads as none") {
   RegisterEngineComponents(ComponentRegistry::Instance());
   content_test::ScratchContent content;
   const std::string file = content.Write("scenes/Fire.json", R"json({"objects": [
     {"name": "Fire", "components": [{"type": "ParticleSystem", "fields": {
       "duration": 3, "loop": true, "playOnAwake": true, "effect": "fire", "color": [1, 0.5, 0]}}]},
-    {"name": "Odd", "components": [{"type": "ParticleSystem", "fields": {"duration": -4}}]}
+    {"name": "Odd", "components": [{"type": "ParticleSystem", "fields": {"duration": -4}}]},
+    {"name": "Lit", "components": [{"type": "ParticleSystem", "fields": {"duration": 2, "isPlaying": true}}]}
   ]})json");
   Scene scene;
   REQUIRE(LoadSceneFile(scene, file));
@@ -103,6 +107,19 @@ TEST_CASE("effect settings load and copy; a negative duration reads as none") {
   CHECK(copy->duration() == 3.f);
   CHECK(copy->loop());
   CHECK(copy->isPlaying());
+
+  const auto dumpSaysPlaying = [](ParticleSystem* effect) {
+    const nlohmann::json dump = nlohmann::json::parse(ObjectStateJson(effect->gameObject()), nullptr, false);
+    return dump["components"][0]["fields"]["isPlaying"] == true;
+  };
+  CHECK(dumpSaysPlaying(fire));
+  fire->Stop();
+  CHECK_FALSE(dumpSaysPlaying(fire));
+  CHECK_FALSE(fire->isPlaying());
+  ParticleSystem* lit = content_test::ComponentAt<ParticleSystem>(scene, "Lit");
+  REQUIRE(lit);
+  CHECK(lit->isPlaying());
+  CHECK(dumpSaysPlaying(lit));
 
   ParticleSystem* odd = content_test::ComponentAt<ParticleSystem>(scene, "Odd");
   REQUIRE(odd);
