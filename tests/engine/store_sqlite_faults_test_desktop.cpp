@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -187,9 +188,12 @@ TEST_CASE("a save on a read-only filesystem gives its values; changes wait in me
   struct Start {
     const char* name;
     void (*write)(const std::string& path);
+    // Where the store may put a copy to read (empty: the system's temporary folder).
+    const char* temporaryFolder;
   };
-  const Start starts[] = {{"the last run closed the store", WriteProgress},
-                          {"the last run was killed before closing it", WriteProgressAndDie}};
+  const Start starts[] = {{"the last run closed the store", WriteProgress, ""},
+                          {"the last run was killed before closing it", WriteProgressAndDie, ""},
+                          {"the last run closed the store, and no copy can be made", WriteProgress, "/nonexistent"}};
   for (const Start& start : starts) {
     SUBCASE(start.name) {
       ScratchMount disk;
@@ -203,7 +207,17 @@ TEST_CASE("a save on a read-only filesystem gives its values; changes wait in me
       const std::string before = ReadFile(path);
 
       hl::LogCapture capture;
+      const char* systemTemporary = std::getenv("TMPDIR");
+      const std::string restore = systemTemporary ? systemTemporary : "";
+      if (*start.temporaryFolder) setenv("TMPDIR", start.temporaryFolder, 1);
       Open(path);
+      if (*start.temporaryFolder) {
+        if (systemTemporary) {
+          setenv("TMPDIR", restore.c_str(), 1);
+        } else {
+          unsetenv("TMPDIR");
+        }
+      }
       CheckProgress();
       CHECK(capture.entries().size() == 1);
       CHECK(capture.Contains("cannot be written"));
