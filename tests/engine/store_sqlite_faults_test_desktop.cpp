@@ -401,6 +401,28 @@ TEST_CASE("a damaged store is set aside with its companions or not at all") {
   Close();
 }
 
+TEST_CASE("a damaged save on a read-only filesystem stays where it is, and the game plays on defaults") {
+  ScratchMount disk;
+  if (!disk.mounted()) {
+    MESSAGE("skipped: no filesystem of our own to make read-only (" << disk.why() << ")");
+    return;
+  }
+  const std::string path = disk.File("save.db");
+  const std::string garbage = std::string(3000, '\x5A') + "not a store";
+  WriteFile(path, garbage);
+  disk.SetReadOnly(true);
+  hl::LogCapture capture;
+  Open(path);
+  CHECK(capture.entries().size() == 1);
+  CHECK(capture.Contains("could not be moved aside"));
+  SaveStore::SetInt("Coins", 5);
+  SaveStore::Save();
+  CHECK(SaveStore::GetInt("Coins") == 5);
+  Close();
+  CHECK(capture.entries().size() == 1);
+  CHECK((ReadFile(path) == garbage));
+}
+
 TEST_CASE("a path that is not a file is left alone, with one log line and a memory store") {
   TempDir dir;
   const std::string path = dir.File("save.db");
