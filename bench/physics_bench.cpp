@@ -8,6 +8,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -122,5 +123,30 @@ void BM_FrameWithFallingPieces(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 BENCHMARK(BM_FrameWithFallingPieces)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The hero walking a few centimetres a frame among the colliders (second argument 0), or flung
+// a thousand units back and forth at once (1): ordinary moves step, moves too long for the steps
+// sweep them, and neither should cost much more as the world grows.
+void BM_MoverMove(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const float reach = state.range(1) ? 1000.f : 0.05f;
+  Scene scene(7);
+  Scatter(scene, count, false);
+  const float side = Side(count);
+  GameObject* ground = scene.CreateGameObject("ground");
+  ground->transform().SetPosition({side * 0.5f, -0.5f, side * 0.5f});
+  ground->AddComponent<BoxCollider>()->SetSize({side, 1.f, side});
+  GameObject* hero = scene.CreateGameObject("hero");
+  hero->transform().SetPosition({side * 0.5f, 0.f, side * 0.5f});
+  auto* mover = hero->AddComponent<CharacterController>();
+  mover->SetCenter({0.f, 1.f, 0.f});
+  float angle = 0.f;
+  for (auto _ : state) {
+    angle += 2.4f;
+    mover->Move({reach * std::cos(angle), -0.01f, reach * std::sin(angle)});
+  }
+  benchmark::DoNotOptimize(hero->transform().position());
+}
+BENCHMARK(BM_MoverMove)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
