@@ -220,6 +220,41 @@ void JsonFieldReader::Field(std::string_view name, std::vector<Handle<GameObject
   });
 }
 
+// ---- checking ----
+
+JsonReferenceChecker::JsonReferenceChecker(const Json& fields, ReferenceResolver resolve, std::string where,
+                                           LoadState& state)
+    : fields_(fields), resolve_(std::move(resolve)), where_(std::move(where)), state_(state) {}
+
+GameObject* JsonReferenceChecker::Found(const Json& reference) const {
+  if (!reference.is_string()) return nullptr;
+  std::string ignored;  // a reference that finds nothing was reported by the reader
+  return resolve_(reference.get<std::string>(), ignored);
+}
+
+void JsonReferenceChecker::Check(std::string_view name, const Json& reference, const Handle<GameObject>& value,
+                                 const std::string& item) {
+  GameObject* found = Found(reference);
+  if (!found || value) return;
+  state_.Fault(where_ + ", field \"" + std::string(name) + "\"" + item + ": the object \"" + found->path() +
+               "\" has no component of the type the field refers to; it stays empty");
+}
+
+void JsonReferenceChecker::Field(std::string_view name, Handle<GameObject>& value) {
+  if (!fields_.is_object()) return;
+  const auto it = fields_.find(name);
+  if (it != fields_.end()) Check(name, *it, value, "");
+}
+
+void JsonReferenceChecker::Field(std::string_view name, std::vector<Handle<GameObject>>& value) {
+  if (!fields_.is_object()) return;
+  const auto it = fields_.find(name);
+  if (it == fields_.end() || !it->is_array()) return;
+  for (std::size_t i = 0; i < it->size() && i < value.size(); ++i) {
+    Check(name, (*it)[i], value[i], ", item " + std::to_string(i));
+  }
+}
+
 // ---- writing ----
 
 void JsonFieldWriter::Field(std::string_view name, bool& value) { out_[std::string(name)] = value; }

@@ -50,6 +50,38 @@ class JsonFieldReader final : public FieldVisitor {
   std::set<std::string, std::less<>> seen_;
 };
 
+// Run after a JsonFieldReader over the same fields: a fault for every reference that found
+// its object but left the field empty, because the object lacks the component the field
+// refers to. Visits change nothing.
+class JsonReferenceChecker final : public FieldVisitor {
+ public:
+  JsonReferenceChecker(const Json& fields, ReferenceResolver resolve, std::string where, LoadState& state);
+
+  void Field(std::string_view, bool&) override {}
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, float&) override {}
+  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view, Vec2&) override {}
+  void Field(std::string_view, Vec3&) override {}
+  void Field(std::string_view, Color&) override {}
+  void Field(std::string_view name, Handle<GameObject>& value) override;
+  void Field(std::string_view, std::vector<int>&) override {}
+  void Field(std::string_view, std::vector<float>&) override {}
+  void Field(std::string_view, std::vector<std::string>&) override {}
+  void Field(std::string_view, std::vector<Vec3>&) override {}
+  void Field(std::string_view name, std::vector<Handle<GameObject>>& value) override;
+
+ private:
+  // The object `reference` names when it is a reference text that resolves; else null.
+  GameObject* Found(const Json& reference) const;
+  void Check(std::string_view name, const Json& reference, const Handle<GameObject>& value, const std::string& item);
+
+  const Json& fields_;
+  ReferenceResolver resolve_;
+  std::string where_;
+  LoadState& state_;
+};
+
 // Writes every field into a JSON object; references become object paths (null when empty).
 class JsonFieldWriter final : public FieldVisitor {
  public:

@@ -67,7 +67,8 @@ GameObject* ObjectBuilder::Build(const Json& node, Transform* parent, const std:
   }
   std::string label = name;
   if (name.empty()) {
-    label = templatePath->is_string() ? "(copy of " + Quoted(templatePath->get<std::string>()) + ")" : "(copy of a template)";
+    label = templatePath->is_string() ? "(copy of " + Quoted(templatePath->get<std::string>()) + ")"
+                                      : std::string("(copy of a template)");
   }
   const std::string where = file_ + ": object " + Quoted(parentPath.empty() ? label : parentPath + "/" + label);
   if (depth > kMaxObjectDepth) {
@@ -269,6 +270,8 @@ void ObjectBuilder::ApplyFields() {
     JsonFieldReader reader(*p.fields, resolve, p.where, state_);
     component->Fields(reader);
     reader.ReportUnknownFields();
+    JsonReferenceChecker checker(*p.fields, resolve, p.where, state_);
+    component->Fields(checker);
   }
 }
 

@@ -61,7 +61,8 @@ TEST_CASE("component fields of every kind load from the file") {
       "enabled": false, "flag": true, "count": 7, "speed": 2.5, "label": "hello",
       "size": [3, 4], "offset": [1, -2, 0.5], "tint": [0.5, 0.25, 1], "mood": 2,
       "target": "Other", "peer": "Other", "ints": [1, 2, 3], "floats": [0.5, 1.5],
-      "names": ["a", "b"], "points": [[1, 0, 0], [0, 1, 0]], "targets": ["Other", null, "Holder"]}}]},
+      "names": ["a", "b"], "points": [[1, 0, 0], [0, 1, 0]], "targets": ["Other", null, "Holder"],
+      "peers": ["Other", null]}}]},
     {"name": "Other", "components": [{"type": "Peer", "fields": {"value": 42}}]}
   ]})json");
   hl::Scene scene;
@@ -93,6 +94,9 @@ TEST_CASE("component fields of every kind load from the file") {
   CHECK(probe->targets[0] == other);
   CHECK_FALSE(probe->targets[1]);
   CHECK(probe->targets[2] == &probe->gameObject());
+  REQUIRE(probe->peers.size() == 2);
+  CHECK(probe->peers[0] == other->GetComponent<Peer>());
+  CHECK_FALSE(probe->peers[1]);
 }
 
 TEST_CASE("references find objects by file-local id, by path in the file and by path in the scene") {
@@ -153,6 +157,11 @@ TEST_CASE("a fault inside a scene file is an error naming the file and the objec
       {"missing reference in a list",
        R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"targets": ["Good", "Nowhere"]}}]})json",
        "Nowhere"},
+      {"reference to an object without the component",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"peer": "Good"}}]})json", "\"peer\""},
+      {"list reference to an object without the component",
+       R"json({"name": "Bad", "components": [{"type": "Probe", "fields": {"peers": [null, "Good"]}}]})json",
+       "item 1"},
       {"bad transform", R"json({"name": "Bad", "transform": {"position": "up"}})json", "position"},
       {"component without a type", R"json({"name": "Bad", "components": [{"fields": {}}]})json", "type"},
       {"unknown object key", R"json({"name": "Bad", "colour": "red"})json", "colour"},

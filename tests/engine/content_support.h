@@ -45,6 +45,7 @@ struct Probe : hl::Component {
   std::vector<std::string> names;
   std::vector<hl::Vec3> points;
   std::vector<hl::Handle<hl::GameObject>> targets;
+  std::vector<hl::Handle<Peer>> peers;
 
   int awakeCalls = 0;
   int countAtAwake = -1;
@@ -68,6 +69,7 @@ struct Probe : hl::Component {
     f.Field("names", names);
     f.Field("points", points);
     f.Field("targets", targets);
+    f.Field("peers", peers);
   }
 
   void Awake() override {
