@@ -64,6 +64,43 @@ class TreeCopier {
  public:
   explicit TreeCopier(Scene& scene) : scene_(scene) {}
 
+  // Parents before children, in the original's order; a stack rather than recursion, so no
+  // depth of tree can exhaust the call stack.
+  GameObject* CopyTree(GameObject& original) {
+    GameObject* root = nullptr;
+    std::vector<std::pair<GameObject*, Transform*>> pending{{&original, nullptr}};
+    while (!pending.empty()) {
+      const auto [next, parent] = pending.back();
+      pending.pop_back();
+      GameObject* copy = CopyObject(*next);
+      if (parent) {
+        copy->transform().SetParent(parent, false);
+      } else {
+        root = copy;
+      }
+      const std::vector<Transform*>& children = next->transform().children();
+      for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        pending.emplace_back(&(*child)->gameObject(), &copy->transform());
+      }
+    }
+    return root;
+  }
+
+  void CopyFields() {
+    const auto map = [this](GameObject* object) -> GameObject* {
+      const auto it = copies_.find(object);
+      return it != copies_.end() ? it->second : object;
+    };
+    for (const auto& [from, to] : pairs_) {
+      detail::FieldRecorder recorder;
+      from->Fields(recorder);
+      detail::FieldPlayer player(recorder.fields(), map);
+      to->Fields(player);
+    }
+  }
+
+ private:
+  // One object and its components, without its children.
   GameObject* CopyObject(GameObject& original) {
     GameObject* copy = scene_.CreateGameObject(original.name());
     copy->SetTag(original.tag());
@@ -85,25 +122,9 @@ class TreeCopier {
       }
       pairs_.emplace_back(component.get(), copy->AddComponent(std::move(fresh)));
     }
-    const std::vector<Transform*> children = original.transform().children();
-    for (Transform* child : children) CopyObject(child->gameObject())->transform().SetParent(&t, false);
     return copy;
   }
 
-  void CopyFields() {
-    const auto map = [this](GameObject* object) -> GameObject* {
-      const auto it = copies_.find(object);
-      return it != copies_.end() ? it->second : object;
-    };
-    for (const auto& [from, to] : pairs_) {
-      detail::FieldRecorder recorder;
-      from->Fields(recorder);
-      detail::FieldPlayer player(recorder.fields(), map);
-      to->Fields(player);
-    }
-  }
-
- private:
   Scene& scene_;
   std::unordered_map<const GameObject*, GameObject*> copies_;
   std::vector<std::pair<Component*, Component*>> pairs_;
@@ -117,7 +138,7 @@ GameObject* FromObject(GameObject* original, Transform* parent, const std::optio
   Scene& scene = original->scene();
   scene.BeginLoading();
   TreeCopier copier(scene);
-  GameObject* copy = copier.CopyObject(*original);
+  GameObject* copy = copier.CopyTree(*original);
   if (!parent) {
     const Transform& source = original->transform();
     copy->transform().SetLocalPosition(source.position());

@@ -138,3 +138,20 @@ TEST_CASE("a component of an unregistered type is left out of a clone, with a lo
 
   CHECK(hl::Instantiate(static_cast<hl::GameObject*>(nullptr)) == nullptr);
 }
+
+TEST_CASE("a live tree of any depth is copied whole, parents before children") {
+  hl::Scene scene;
+  hl::GameObject* root = scene.CreateGameObject("Link");
+  hl::GameObject* tip = root;
+  for (int i = 1; i < 30000; ++i) tip = scene.CreateGameObject("Link", &tip->transform());
+  scene.CreateGameObject("Side", &root->transform());
+  const std::size_t before = scene.objects().size();
+  hl::GameObject* copy = hl::Instantiate(root);
+  REQUIRE(copy);
+  CHECK(scene.objects().size() == 2 * before);
+  REQUIRE(copy->transform().childCount() == 2);
+  CHECK(copy->transform().GetChild(1)->gameObject().name() == "Side");
+  int depth = 1;
+  for (hl::Transform* t = &copy->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+  CHECK(depth == 30000);
+}
