@@ -119,6 +119,7 @@ void Player::Start() {
 
   const hl::Handle<Player> self(this);
   if (GameManager* gm = GameManager::Instance()) {
+    foodSource_ = gm;
     foodToken_ = gm->OnUseFood.Add([self](ItemType item) {
       if (Player* p = self.get()) p->UseFood(item);
     });
@@ -143,9 +144,7 @@ void Player::OnDestroy() {
   UserData::OnUpdateHPLevel().Remove(hpToken_);
   UserData::OnUpdateDefencePowerLevel().Remove(defenceToken_);
   // The game manager may be gone first when the whole scene closes; its event goes with it.
-  if (hl::Scene* scene = hl::Scene::TryCurrent()) {
-    if (auto* gm = scene->FindObjectOfType<GameManager>()) gm->OnUseFood.Remove(foodToken_);
-  }
+  if (GameManager* gm = foodSource_.get()) gm->OnUseFood.Remove(foodToken_);
 }
 
 std::optional<hl::Vec3> Player::GroundPointUnderPointer() const {

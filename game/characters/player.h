@@ -20,6 +20,7 @@ class Collider;
 namespace game {
 
 class Enemy;
+class GameManager;
 
 // The hero on land: walks where the finger drags, chooses what to do from what he stands next
 // to, fights, harvests, fishes, cooks, eats, and falls with his party.
@@ -134,6 +135,7 @@ class Player : public SingletonComponent<Player> {
 
   hl::Handle<hl::GameObject> ragdoll_;
   float barFill_ = 1.f;
+  hl::Handle<GameManager> foodSource_;
   hl::Event<ItemType>::Token foodToken_ = 0;
   hl::Event<int>::Token attackToken_ = 0;
   hl::Event<int>::Token hpToken_ = 0;

@@ -1,5 +1,7 @@
 #include "game/foundation/game_components.h"
 
+#include "game/characters/character_components.h"
+#include "game/combat/island_components.h"
 #include "game/flow/bgm_manager.h"
 #include "game/flow/native_plugin.h"
 #include "game/flow/se_manager.h"
@@ -16,6 +18,8 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<BGMManager>();
   registry.Register<SEManager>();
   registry.Register<NativePlugin>();
+  RegisterIslandComponents(registry);
+  RegisterCharacterComponents(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,118 @@
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/log/debug.h"
+#include "engine/render/camera.h"
+#include "game/characters/player.h"
+#include "game/flow/game_manager.h"
+#include "game/foundation/application_start.h"
+#include "game/foundation/game_components.h"
+#include "game/foundation/user_data.h"
+#include "tests/engine/store_temp_dir.h"
+#include "tests/game/foundation/fresh_save.h"
+
+using game::Player;
+using game::UserData;
+
+namespace {
+
+// The real "Game" scene over a fresh save with the given progress, as the application opens it.
+struct GameScene {
+  GameScene(int focusIsland, int storyIndex) {
+    previousContent = hl::Resources::ContentRoot();
+    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+    hl::AudioClips::SetAssetsRoot(silence.File(""));
+    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    hl::Device::SetScreenSize(640, 1136);
+    UserData::SetFocusIslandIndex(focusIsland);
+    UserData::SetStoryIndex(storyIndex);
+    game::StartApplication();
+    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+    scene.Step();
+  }
+  ~GameScene() {
+    hl::Resources::SetContentRoot(previousContent);
+    hl::AudioClips::SetAssetsRoot("assets");
+  }
+  GameScene(const GameScene&) = delete;
+  GameScene& operator=(const GameScene&) = delete;
+
+  hl::GameObject* ObjectAt(const char* path) const {
+    for (const auto& object : scene.objects()) {
+      if (object && object->path() == path) return object.get();
+    }
+    return nullptr;
+  }
+  Player& hero() const { return *ObjectAt("IslandGroup/Hero")->GetComponent<Player>(); }
+  game::GameManager& manager() const { return *ObjectAt("GameManager")->GetComponent<game::GameManager>(); }
+
+  // A drag from the middle of the screen by (dx, dy) pixels, held there.
+  void Drag(float dx, float dy) {
+    hl::InputSystem& input = scene.System<hl::InputSystem>();
+    input.PointerDown(320.f, 500.f);
+    scene.Step();
+    input.PointerMove(320.f + dx, 500.f + dy);
+    scene.Step();
+  }
+  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+  FreshSave save;
+  TempDir silence;
+  std::string previousContent;
+  hl::LogCapture log;
+  hl::Scene scene;
+};
+
+}  // namespace
+
+TEST_CASE("a fresh install opens at sea: the island and its hero wait, the camera is set for the sea") {
+  GameScene game(999, 0);
+  CHECK(game.ObjectAt("SeaGroup")->activeInHierarchy());
+  CHECK(!game.ObjectAt("IslandGroup")->activeSelf());
+  CHECK(!game.ObjectAt("IslandGroup/Hero")->activeInHierarchy());
+  CHECK(game.ObjectAt("Water")->activeInHierarchy());
+  CHECK(game.ObjectAt("CameraRig/Main Camera")->GetComponent<hl::Camera>()->fieldOfView() == 73.f);
+  CHECK(!game.log.Contains("is nothing"));
+}
+
+TEST_CASE("on the landing beach the hero walks down the screen and stops at the water's edge") {
+  GameScene game(0, 2);
+  const hl::Vec3 start = game.hero().transform().position();
+  CHECK(start == hl::Vec3{0, 0, -24});
+  game.Drag(0.f, -80.f);
+  game.Seconds(0.5f);
+  CHECK(game.hero().transform().position().z < start.z - 1.5f);
+  game.Seconds(2.f);
+  const hl::Vec3 edge = game.hero().transform().position();
+  // The beach ends at z = -31; the probe one unit ahead leaves it first.
+  CHECK(edge.z > -30.2f);
+  CHECK(edge.z < -29.8f);
+  CHECK(edge.x == doctest::Approx(start.x).epsilon(0.05));
+  // The camera rig came along.
+  CHECK(game.ObjectAt("CameraRig")->transform().position().z < -29.f);
+  CHECK(game.hero().lastAnim == "run");
+}
+
+TEST_CASE("walking up to the boss at the far end raises the boss story") {
+  GameScene game(0, 3);
+  game.hero().transform().SetPosition({0, 0, 36});
+  game.Seconds(0.1f);
+  CHECK(game.manager().requestedStory() == game::StoryType::None);
+  game.Drag(0.f, 80.f);
+  game.Seconds(3.f);
+  CHECK(game.manager().requestedStory() == game::StoryType::Boss1);
+  CHECK(game.manager().IsShowStory);
+  CHECK(game.hero().isNearBoss);
+  const hl::Vec3 boss = game.ObjectAt("IslandGroup/Enemies/Boss")->transform().position();
+  CHECK(glm::distance(game.hero().transform().position(), boss) < 5.f);
+}
