@@ -7,6 +7,7 @@ namespace hl {
 inline constexpr int kMaxObjectDepth = 64;      // levels of objects, counted from the load's top
 inline constexpr int kMaxTemplateNesting = 16;  // templates placed inside templates
 inline constexpr int kMaxObjectsPerLoad = 20000;
+inline constexpr int kMaxComponentsPerLoad = 100000;
 // Faults one load writes to the log; it counts the rest.
 inline constexpr int kMaxFaultLines = 100;
 // The layers an object can be on.

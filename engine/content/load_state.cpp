@@ -13,15 +13,22 @@ void LoadState::Count(const std::string& message, bool alwaysShown) {
   if (faults_ == kMaxFaultLines) Debug::LogError("(this load's further faults are counted but not shown)");
 }
 
-bool LoadState::TakeObject(const std::string& where) {
-  if (!full_ && objects_ < kMaxObjectsPerLoad) {
-    ++objects_;
+bool LoadState::TakeObject(const std::string& where) { return Take(objects_, kMaxObjectsPerLoad, "objects", where); }
+
+bool LoadState::TakeComponent(const std::string& where) {
+  return Take(components_, kMaxComponentsPerLoad, "components", where);
+}
+
+// Once either limit is reached the load makes nothing more, objects or components.
+bool LoadState::Take(int& taken, int limit, const char* what, const std::string& where) {
+  if (!full_ && taken < limit) {
+    ++taken;
     return true;
   }
   if (!full_) {
     full_ = true;
-    Count(where + ": the load would make more than " + std::to_string(kMaxObjectsPerLoad) +
-              " objects (does a template place itself?); it and everything after it is not made",
+    Count(where + ": the load would make more than " + std::to_string(limit) + " " + what +
+              " (does a template place itself?); it and everything after it is not made",
           true);
   }
   return false;

@@ -16,12 +16,16 @@ class LoadState {
   // Counts one more object; false once the load has made as many as it may, and from then on.
   // The first refusal is a fault naming `where`, always logged: it is what stopped the load.
   bool TakeObject(const std::string& where);
+  // The same for components, which copies of a template multiply as they do objects.
+  bool TakeComponent(const std::string& where);
 
  private:
   void Count(const std::string& message, bool alwaysShown);
+  bool Take(int& taken, int limit, const char* what, const std::string& where);
 
   int faults_ = 0;
   int objects_ = 0;
+  int components_ = 0;
   bool full_ = false;
 };
 

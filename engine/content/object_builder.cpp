@@ -212,6 +212,7 @@ void ObjectBuilder::AddComponents(GameObject& object, const Json& list, const st
       }
     }
     if (!component) {
+      if (!state_.TakeComponent(componentWhere)) return;
       std::unique_ptr<Component> made = registry.Create(type);
       if (!made) {
         state_.Fault(where + ": unknown component type " + Quoted(type) + "; it is skipped");

@@ -100,6 +100,27 @@ TEST_CASE("hostile scene files are faults naming the file, the object and the fi
   }
 }
 
+TEST_CASE("copies of a template heavy with components stop at the component limit") {
+  ScratchContent content;
+  std::string heavy = R"json({"name": "Heavy", "components": [)json";
+  for (int i = 0; i < 100; ++i) heavy += std::string(i ? ", " : "") + R"json({"type": "Peer"})json";
+  content.Write("Prefabs/Heavy.json", heavy + "]}");
+  const int copies = hl::kMaxComponentsPerLoad / 100 + 10;
+  std::string scene = R"json({"objects": [)json";
+  for (int i = 0; i < copies; ++i) scene += std::string(i ? ", " : "") + R"json({"template": "Prefabs/Heavy"})json";
+  const std::string file = content.Write("scenes/Level.json", scene + "]}");
+  hl::Scene level;
+  hl::LogCapture log;
+  int faults = 0;
+  REQUIRE(hl::LoadSceneFile(level, file, &faults));
+  CHECK(faults == 1);
+  CHECK(log.Contains("more than " + std::to_string(hl::kMaxComponentsPerLoad) + " components"));
+  CHECK(log.Contains("object \"Heavy\", component Peer"));
+  std::size_t components = 0;
+  for (const auto& object : level.objects()) components += object ? object->components().size() : 0;
+  CHECK(components <= static_cast<std::size_t>(hl::kMaxComponentsPerLoad) + level.objects().size());
+}
+
 TEST_CASE("objects stop at the depth limit; the levels above it are made") {
   ScratchContent content;
   const std::string file = content.Write("scenes/Level.json", R"json({"objects": [)json" + Chain(hl::kMaxObjectDepth + 1) + "]}");
