@@ -4,6 +4,7 @@
 #include "engine/log/debug.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "game/characters/character_links.h"
 #include "game/characters/player.h"
 #include "game/foundation/user_data.h"
 #include "tests/game/characters/hero_rig.h"
@@ -183,4 +184,33 @@ TEST_CASE("the debug switch swaps in the alternative model, its side points and 
   rig.scene.Step();
   CHECK(rig.scene.Find("Kyle_FBX_ragdoll") != nullptr);
   CHECK(rig.scene.Find("Pirates_Ragdoll") == nullptr);
+}
+
+namespace {
+
+struct Companion : hl::Component, game::CompanionLink {
+  explicit Companion(Who who) : CompanionLink(who) {}
+  int falls = 0;
+  hl::Component& component() override { return *this; }
+  void Die() override { ++falls; }
+  void AttackedByEnemy(float) override {}
+};
+
+}  // namespace
+
+TEST_CASE("the hero's fall takes Edward with him, and Elina once she has joined") {
+  for (const int joined : {0, 1}) {
+    CAPTURE(joined);
+    HeroRig rig;
+    UserData::SetIsUnlockElina(joined);
+    auto* edward = rig.scene.CreateGameObject("Edward")->AddComponent<Companion>(game::CompanionLink::Who::Edward);
+    hl::GameObject* elinaObject = rig.scene.CreateGameObject("Elina");
+    elinaObject->transform().SetPosition({40, 0, 40});
+    auto* elina = elinaObject->AddComponent<Companion>(game::CompanionLink::Who::Elina);
+    rig.hero->AttackedByEnemy(50.f);
+    CHECK(edward->falls == 0);
+    rig.hero->AttackedByEnemy(100.f);
+    CHECK(edward->falls == 1);
+    CHECK(elina->falls == joined);
+  }
 }

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "engine/core/game_object.h"
+#include "game/characters/character_links.h"
 #include "game/characters/player.h"
 #include "game/foundation/story_type.h"
 #include "tests/game/characters/hero_rig.h"
@@ -47,14 +48,54 @@ TEST_CASE("holding the finger still keeps the hero walking until the island's ed
   CHECK(rig.HeroAt() == atEdge);
 }
 
-TEST_CASE("a drag in the top 15 % of the screen belongs to the interface and moves nothing") {
-  HeroRig rig;
+TEST_CASE("a drag in the top 15 % of the screen belongs to the interface and pauses the hero's dealings") {
+  HeroRig rig(HeroOptions().Extra(R"({"name": "Dish", "tag": "TheFood", "layer": 2, "transform": {"position": [0.5, 0, 0]},
+     "components": [{"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.3}}]})").Unstarted());
   const float top = 0.86f * 1136.f;
   rig.input().PointerDown(200.f, top);
   rig.scene.Step();
   rig.input().PointerMove(400.f, top + 20.f);
   rig.Seconds(1.f);
   CHECK(rig.HeroAt() == Vec3{0.f});
+  // The dish at his feet waits while the last touch lies up there.
+  CHECK(rig.scene.Find("Dish") != nullptr);
+  rig.input().PointerUp(400.f, top + 20.f);
+  rig.input().PointerDown(320.f, 500.f);
+  rig.Seconds(0.1f);
+  CHECK(rig.scene.Find("Dish") == nullptr);
+}
+
+namespace {
+
+struct ElinaStandIn : hl::Component, game::CompanionLink {
+  ElinaStandIn() : CompanionLink(Who::Elina) {}
+  hl::Component& component() override { return *this; }
+  void Die() override {}
+  void AttackedByEnemy(float) override {}
+};
+
+}  // namespace
+
+TEST_CASE("near Elina her story is asked for in every free frame until she has joined") {
+  HeroRig rig;
+  hl::GameObject* elina = rig.scene.CreateGameObject("Elina");
+  elina->transform().SetPosition({0, 0, 6});
+  elina->AddComponent<ElinaStandIn>();
+  rig.Seconds(0.5f);
+  CHECK(rig.manager->requestedStory() == StoryType::None);
+  elina->transform().SetPosition({0, 0, 4.9f});
+  rig.scene.Step();
+  CHECK(rig.manager->requestedStory() == StoryType::Elina);
+  game::UserData::SetStoryIndex(1);
+  rig.manager->CloseStory();
+  rig.scene.Step();
+  // Still not joined: asked for again at once.
+  CHECK(rig.manager->IsShowStory);
+  CHECK(game::UserData::StoryIndex() == 2);
+  rig.manager->CloseStory();
+  CHECK(game::UserData::IsUnlockElina() == 1);
+  rig.Seconds(0.5f);
+  CHECK(!rig.manager->IsShowStory);
 }
 
 TEST_CASE("a low log one unit ahead stops the hero as the island's edge does") {
