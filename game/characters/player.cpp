@@ -313,7 +313,8 @@ void Player::PlayHealing() {
 }
 
 void Player::UpdateBar() {
-  barFill_ = HP / DefaultHP;
+  // A damaged save can hold a level that leaves no hit points at all: an empty bar, not NaN.
+  barFill_ = DefaultHP > 0.f ? HP / DefaultHP : 0.f;
   SetBarFill(fillSprite.get(), barFill_);
 }
 

@@ -54,6 +54,16 @@ TEST_CASE("the hero's stats follow the saved levels and every bought level") {
   }
 }
 
+TEST_CASE("a saved level that leaves no hit points shows an empty bar, not a broken one") {
+  HeroRig rig(HeroOptions().Unstarted());
+  UserData::SetHPLevel(-9);
+  rig.scene.Step();
+  CHECK(rig.hero->DefaultHP == 0.f);
+  CHECK(BarCutoff(rig) == 0.f);
+  UserData::SetHPLevel(1);
+  CHECK(BarCutoff(rig) == 1.f);
+}
+
 TEST_CASE("a blow takes its strength less the defence, and only a fall below zero kills") {
   HeroRig rig;
   REQUIRE(rig.hero->DefencePower == 2.5f);
