@@ -13,6 +13,7 @@
 #include "engine/log/debug.h"
 #include "engine/render/camera.h"
 #include "game/characters/player.h"
+#include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/application_start.h"
 #include "game/foundation/game_components.h"
@@ -115,4 +116,45 @@ TEST_CASE("walking up to the boss at the far end raises the boss story") {
   CHECK(game.hero().isNearBoss);
   const hl::Vec3 boss = game.ObjectAt("IslandGroup/Enemies/Boss")->transform().position();
   CHECK(glm::distance(game.hero().transform().position(), boss) < 5.f);
+}
+
+TEST_CASE("struck down at the first camp, the hero revives on the beach poorer, and the camp is whole again") {
+  GameScene game(0, 2);
+  UserData::SetCoins(151);
+  UserData::SetWoodAmount(5);
+  UserData::SetFishAmount(1);
+  hl::GameObject* camp = game.ObjectAt("IslandGroup/Enemies/Deckhand Lv1 A");
+  REQUIRE(camp != nullptr);
+  auto* foe = camp->GetComponent<game::Enemy>();
+  game.hero().transform().SetPosition(camp->transform().position() + hl::Vec3{1.f, 0.f, 0.f});
+  game.hero().HP = 1.f;
+  int frames = 0;
+  while (game.hero()._myState != Player::State::Die && frames < 600) {
+    game.scene.Step();
+    ++frames;
+  }
+  REQUIRE(game.hero()._myState == Player::State::Die);
+  foe->HP = 1.f;
+  game.Seconds(3.1f);
+  CHECK(game.hero().transform().position() == hl::Vec3{0, 0, -24});
+  CHECK(UserData::Coins() == 75);
+  CHECK(UserData::WoodAmount() == 2);
+  CHECK(UserData::FishAmount() == 0);
+  CHECK(foe->HP == foe->DefaultHP);
+  game.Seconds(1.f);
+  CHECK(game.hero()._myState == Player::State::Stand);
+  CHECK(game.hero().HP == game.hero().DefaultHP);
+}
+
+TEST_CASE("closing the boss-defeat story removes the boss and clears the chapter") {
+  GameScene game(0, 4);
+  REQUIRE(game.ObjectAt("IslandGroup/Enemies/Boss") != nullptr);
+  game.manager().ShowStory(game::StoryType::ClearBoss1, 0.f);
+  game.manager().CloseStory();
+  game.scene.Step();
+  CHECK(game.ObjectAt("IslandGroup/Enemies/Boss") == nullptr);
+  CHECK(UserData::IsClearFirstIsland() == 1);
+  CHECK(UserData::FocusIslandIndex() == 999);
+  CHECK(UserData::StoryIndex() == 5);
+  CHECK(game.manager().IsShowStory);
 }
