@@ -13,6 +13,8 @@ constexpr std::size_t kMaxTextBytes = 1u << 20;
 constexpr std::size_t kMaxNotes = 200000;
 constexpr int kMaxDepth = 8;
 constexpr int kMaxRepeat = 64;
+// Each voice renders over the whole loop, so voices multiply the rendering time.
+constexpr std::size_t kMaxVoices = 32;
 constexpr std::size_t kMaxSteps = 4000000;  // tokens read, repeats unrolled
 constexpr double kMaxLoopSeconds = 300.0;
 // Seconds of sound over all notes: rendering time and memory stay bounded on a phone.
@@ -331,6 +333,7 @@ class Parser {
   bool Voice(const std::vector<std::string_view>& words) {
     if (words.size() < 2 || !IsName(words[1])) return Fail("'voice' needs a name of letters, digits and _");
     if (FindVoice(words[1]) >= 0) return Fail("voice " + Quote(words[1]) + " is declared twice");
+    if (out_.voices.size() >= kMaxVoices) return Fail("more than 32 voices");
     ScoreVoice voice;
     voice.name = std::string(words[1]);
     for (std::size_t i = 2; i < words.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "engine/synth/random.h"
 #include "engine/synth/score.h"
+#include "engine/synth/score_parser.h"
 #include "tests/engine/synth_test_support.h"
 
 using namespace synth_test;
@@ -157,6 +158,19 @@ TEST_CASE("a malformed score is refused with the line and the reason") {
     CHECK_FALSE(hl::synth::RenderScore(c.score, pcm, error));
     CHECK(error.find(c.reason) != std::string::npos);
     CHECK(hl::synth::ScoreDuration(c.score) < 0.0);
+  }
+}
+
+TEST_CASE("a score holds at most 32 voices") {
+  std::string score;
+  for (int voice = 1; voice <= 33; ++voice) {
+    const std::string name = "v" + std::to_string(voice);
+    score += "voice " + name + " wave=sine\n" + name + ": c4/4\n";
+    std::string error;
+    hl::synth::ParsedScore parsed;
+    CAPTURE(voice);
+    CHECK(hl::synth::ParseScore(score, parsed, error) == (voice <= 32));
+    if (voice == 33) CHECK(error == "line 65: more than 32 voices");
   }
 }
 
