@@ -198,7 +198,7 @@ bool HasErrorNaming(const hl::LogCapture& log, const std::string& text) {
 TEST_CASE("robustness: scene files, damaged, are refused or load with messages naming the file, then play") {
   ContentRoot content;
   const Mutator mutator(content.Files("scenes"), Nesting::Json);
-  Family family{"scene", ".json", 500, [&](const Case&) { return content.path() / "scenes/Mutant.json"; }};
+  Family family{"scene", ".json", 1000, [&](const Case&) { return content.path() / "scenes/Mutant.json"; }};
   const std::string root = content.path().string();
   RunFamily(family, mutator, [&](const Case& c) -> std::string {
     hl::Resources::ClearCache();
@@ -218,7 +218,7 @@ TEST_CASE("robustness: template files, damaged, are refused or copied with messa
   std::vector<std::string> seeds = content.Files("Prefabs");
   seeds.push_back(kSelfPlacing);
   const Mutator mutator(seeds, Nesting::Json);
-  Family family{"template", ".json", 500, [&](const Case&) { return content.path() / "Prefabs/Robust/Mutant.json"; }};
+  Family family{"template", ".json", 800, [&](const Case&) { return content.path() / "Prefabs/Robust/Mutant.json"; }};
   const std::string root = content.path().string();
   RunFamily(family, mutator, [&](const Case& c) -> std::string {
     hl::Resources::ClearCache();

@@ -68,7 +68,7 @@ std::string Mutator::Make(hl::Rng& rng, std::string& how) const {
 }
 
 void Mutator::Damage(hl::Rng& rng, std::string& text, std::string& how) const {
-  switch (Below(rng, 9)) {
+  switch (Below(rng, 10)) {
     case 0: {
       const int flips = 1 + Below(rng, 8);
       for (int i = 0; i < flips && !text.empty(); ++i) {
@@ -119,6 +119,16 @@ void Mutator::Damage(hl::Rng& rng, std::string& text, std::string& how) const {
         text.insert(at, piece);
         how += ", piece of another seed inserted";
       }
+      return;
+    }
+    case 7: {
+      // A size, count or offset in a binary header made huge, negative or zero.
+      static const std::uint32_t kWords[] = {0xffffffffu, 0x7fffffffu, 0x80000000u, 0u, 1u, 0x10000u, 0xfffffff0u};
+      if (text.size() < 4) return;
+      const std::size_t at = static_cast<std::size_t>(Below(rng, text.size() - 3));
+      const std::uint32_t word = kWords[Below(rng, sizeof kWords / sizeof kWords[0])];
+      for (std::size_t i = 0; i < 4; ++i) text[at + i] = static_cast<char>((word >> (8 * i)) & 0xffu);
+      how += ", 4 bytes at " + std::to_string(at) + " set to " + std::to_string(word);
       return;
     }
     default: {

@@ -115,7 +115,7 @@ fs::path FreshSave() {
 TEST_CASE("robustness: store-file saves, damaged, are set aside or used, and the game saves on") {
   const StoreSeeds seeds = MakeStoreSeeds();
   const Mutator mutator(seeds.files, Nesting::None, {.nesting = false});
-  RunFamily(Family{"store-file", ".db", 400, [](const Case&) { return FreshSave(); }}, mutator,
+  RunFamily(Family{"store-file", ".db", 500, [](const Case&) { return FreshSave(); }}, mutator,
             [](const Case& c) { return CheckStore(c, {}); });
 }
 
@@ -123,7 +123,7 @@ TEST_CASE("robustness: store-log write-ahead logs, damaged, are set aside or use
   const StoreSeeds seeds = MakeStoreSeeds();
   const Mutator mutator({seeds.logs[1]}, Nesting::None, {.nesting = false});
   const auto place = [](const Case&) { return fs::path(FreshSave().string() + "-wal"); };
-  RunFamily(Family{"store-log", ".db-wal", 250, place}, mutator, [&](const Case& c) {
+  RunFamily(Family{"store-log", ".db-wal", 300, place}, mutator, [&](const Case& c) {
     // The save the log belongs to, whole; the log carries the damage.
     Case save = c;
     save.file = c.file.parent_path() / "save.db";

@@ -14,6 +14,7 @@
 #include "engine/synth/pcm.h"
 #include "engine/synth/score.h"
 #include "engine/synth/score_parser.h"
+#include "engine/synth/wav.h"
 #include "tests/robustness/robustness_run.h"
 
 namespace {
@@ -57,7 +58,7 @@ const char* const kInputSeeds[] = {
 
 TEST_CASE("robustness: input-script files, damaged, are refused naming the line, or play without fault") {
   Mutator mutator(std::vector<std::string>(std::begin(kInputSeeds), std::end(kInputSeeds)), Nesting::None);
-  Family family{"input-script", ".txt", 800, {}};
+  Family family{"input-script", ".txt", 1500, {}};
   RunFamily(family, mutator, [](const Case& c) -> std::string {
     const hl::InputScriptResult parsed = hl::ParseInputScript(c.bytes);
     if (!parsed.ok()) {
@@ -140,7 +141,7 @@ std::string CheckParsedScore(const hl::synth::ParsedScore& score) {
 
 TEST_CASE("robustness: score files, damaged, are refused naming the line, or load and render") {
   Mutator mutator(ScoreSeeds(), Nesting::Score);
-  Family family{"score", ".score", 700, {}};
+  Family family{"score", ".score", 1000, {}};
   RunFamily(family, mutator, [](const Case& c) -> std::string {
     hl::synth::ParsedScore score;
     std::string error;
@@ -163,6 +164,41 @@ TEST_CASE("robustness: score files, damaged, are refused naming the line, or loa
       if (!hl::synth::RenderScore(c.bytes, pcm, error)) return "a parsed score does not render: " + error;
       if (pcm.samples.empty()) return "a parsed score renders to nothing";
     }
+    return {};
+  });
+}
+
+namespace {
+
+// Short clips in every form the clip loader reads: 16-bit PCM and IMA ADPCM, mono and stereo.
+std::vector<std::string> SoundSeeds() {
+  std::vector<std::string> seeds;
+  for (const int channels : {1, 2}) {
+    hl::synth::Pcm pcm;
+    pcm.channels = channels;
+    for (int i = 0; i < 1500 * channels; ++i) pcm.samples.push_back(static_cast<std::int16_t>((i * 977) % 20000 - 10000));
+    for (const auto& bytes : {hl::synth::EncodeWav(pcm), hl::synth::EncodeWavAdpcm(pcm)}) {
+      seeds.emplace_back(bytes.begin(), bytes.end());
+    }
+  }
+  return seeds;
+}
+
+}  // namespace
+
+TEST_CASE("robustness: sound files, damaged, are refused with a reason or load whole") {
+  Mutator mutator(SoundSeeds(), Nesting::None, {.nesting = false});
+  Family family{"sound", ".wav", 2000, {}};
+  RunFamily(family, mutator, [](const Case& c) -> std::string {
+    std::string error;
+    const std::shared_ptr<hl::AudioClip> clip = hl::AudioClip::Load(c.file, error);
+    if (!clip) return error.empty() ? "refused without a reason" : std::string();
+    if (clip->channels() < 1 || clip->channels() > 2) return "a clip of " + std::to_string(clip->channels()) + " channels";
+    if (clip->sampleRate() <= 0) return "a clip without a sample rate";
+    const std::size_t samples = clip->samples().size();
+    if (samples % static_cast<std::size_t>(clip->channels()) != 0) return "a clip cut inside a frame";
+    const double seconds = static_cast<double>(samples / static_cast<std::size_t>(clip->channels())) / clip->sampleRate();
+    if (std::fabs(clip->length() - seconds) > 1e-6) return "the clip's length is not its samples' length";
     return {};
   });
 }
