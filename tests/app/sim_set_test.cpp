@@ -40,6 +40,23 @@ TEST_CASE("--set stores each value in its key's kind before the start-up; a late
   CHECK(store["Chara_0_Unlocked"] == Int(1));
 }
 
+TEST_CASE("the game starts on what --set stored: on the island instead of at sea") {
+  struct Case {
+    const char* focus;
+    bool onIsland;
+  };
+  for (const Case& c : {Case{"KEY_FocusIslandIndex=999", false}, Case{"KEY_FocusIslandIndex=0", true}}) {
+    CAPTURE(c.focus);
+    const auto result = RunSim({"--frames", "10", "--set", c.focus, "--set", "KEY_StoryIndex=2", "--dump",
+                                "IslandGroup", "--dump", "SeaGroup"});
+    REQUIRE(result.status == 0);
+    const auto documents = result.Documents();
+    REQUIRE(documents.size() == 2);
+    CHECK(documents[0]["activeInHierarchy"] == c.onIsland);
+    CHECK(documents[1]["activeInHierarchy"] == !c.onIsland);
+  }
+}
+
 TEST_CASE("a bad --set is a clear error with exit status 2 and leaves the store as it was") {
   ScratchFolder folder;
   const std::string file = folder / "save.db";
