@@ -106,14 +106,17 @@ TEST_CASE("the same seed, store and input give the same run: the same store and 
   ScratchFolder folder;
   const std::string input =
       folder.Write("play.txt", "5 down 320 500\ndrag 6 320 500 420 300 40\n50 up 420 300\n80 down 100 900\n81 up 100 900\n");
-  std::vector<std::string> outputs;
-  for (const char* store : {"first.db", "second.db"}) {
-    const auto result = RunSim({"--store", folder / store, "--seed", "7", "--frames", "240", "--input", input, "--set",
+  const auto run = [&](const std::string& store, const char* seed) {
+    const auto result = RunSim({"--store", folder / store, "--seed", seed, "--frames", "600", "--input", input, "--set",
                                 "KEY_FocusIslandIndex=0", "--set", "KEY_StoryIndex=2", "--dump-store", "--dump",
-                                "MainManager", "--dump", "MainManager/AudioManager"});
-    REQUIRE(result.status == 0);
-    REQUIRE(result.Documents().size() == 3);
-    outputs.push_back(result.out);
-  }
-  CHECK(outputs[0] == outputs[1]);
+                                "MainManager/AudioManager", "--dump", "IslandGroup/Hero", "--dump",
+                                "IslandGroup/Enemies/Deckhand Lv1 A"});
+    CHECK(result.status == 0);
+    CHECK(result.Documents().size() == 4);
+    return result.out;
+  };
+  const std::string first = run("first.db", "7");
+  CHECK(run("second.db", "7") == first);
+  // The dumps carry the seeded play: another seed sends the island's enemies elsewhere.
+  CHECK(run("third.db", "8") != first);
 }
