@@ -1,5 +1,6 @@
 #include "engine/content/object_builder.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "engine/content/component_registry.h"
