@@ -31,7 +31,7 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
 
 bool TakesValue(const std::string& name) {
   for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump", "--content",
-                             "--assets", "--set"}) {
+                             "--assets", "--set", "--screenshot"}) {
     if (name == option) return true;
   }
   return false;
@@ -80,6 +80,8 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
     options.content = value;
   } else if (name == "--assets") {
     options.assets = value;
+  } else if (name == "--screenshot") {
+    options.screenshot = value;
   } else {
     options.dumps.push_back({false, value});
   }
@@ -141,6 +143,8 @@ std::string SimUsage() {
          "                   (\"Root/Child\"); may be given more than once\n"
          "  --content DIR    the content folder (default: content/ found above the program)\n"
          "  --assets DIR     the generated assets folder (default: assets/ found above the program)\n"
+         "  --screenshot PNG after the frames, draw the last one at the screen size without a\n"
+         "                   window and save it (exit status 2 where no GL can be had)\n"
          "  --help           print this text\n"
          "\n"
          "Dumps are printed in the order asked, one JSON document each. Time zone and language\n"

@@ -20,6 +20,8 @@ struct SimOptions {
   std::optional<std::string> input;
   std::optional<std::string> content;
   std::optional<std::string> assets;
+  // A picture of the last frame, drawn without a window at the screen size.
+  std::optional<std::string> screenshot;
   // Stored in this order before the start-up.
   std::vector<game::SavedValue> sets;
 

@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "app/common/game_start.h"
 #include "app/sim/install_folder.h"
 #include "engine/audio/audio_clips.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/instantiate.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
@@ -19,11 +18,9 @@
 #include "engine/device/device.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
+#include "engine/render/gl/gl_headless.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
-#include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
-#include "game/foundation/scene_name.h"
 
 namespace sim {
 namespace {
@@ -111,8 +108,6 @@ int RunSim(const SimOptions& options) {
   }
 
   if (!ChooseAssets(options)) return kExitBadUsage;
-  hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-  game::RegisterGameComponents(hl::ComponentRegistry::Instance());
 
   if (options.store) hl::SaveStore::UseBackend(hl::OpenSqliteStore(*options.store));
   for (const game::SavedValue& value : options.sets) game::StoreSavedValue(value);
@@ -121,19 +116,9 @@ int RunSim(const SimOptions& options) {
 
   hl::Scene scene(options.seed);
   int contentFaults = 0;
-  scene.SetSceneLoader(hl::ContentSceneLoader(&contentFaults));
-  scene.SetBuildList(*buildList);
-
-  // The persistent root exists, its children initialised, before any scene object wakes.
-  game::StartApplication();
-  const std::string first(game::SceneName::GAME);
-  if (!scene.LoadSceneNow(first)) {
-    Fail("the scene " + first + " could not be loaded from " + hl::SceneFileOf(first));
-    return kExitBadUsage;
-  }
-  if (contentFaults > 0) {
-    Fail("the scene " + first + " (" + hl::SceneFileOf(first) + ") or a template it places has " +
-         std::to_string(contentFaults) + (contentFaults == 1 ? " fault" : " faults") + ", named above");
+  std::string error;
+  if (!app::StartGame(scene, *buildList, contentFaults, error)) {
+    Fail(error);
     return kExitBadUsage;
   }
 
@@ -141,8 +126,12 @@ int RunSim(const SimOptions& options) {
     if (input) input->FeedNextFrame(scene);
     scene.Step();
   }
+  const bool pictured = !options.screenshot ||
+                        hl::SaveScreenshot(scene, hl::Device::ScreenWidth(), hl::Device::ScreenHeight(),
+                                           *options.screenshot) == hl::ScreenshotResult::Written;
   scene.Quit();
-  const int status = PrintDumps(options, scene);
+  const int printed = PrintDumps(options, scene);
+  const int status = pictured ? printed : kExitBadUsage;
   // Scenes loaded and templates copied by the play itself.
   if (const int faults = contentFaults + hl::TemplateFaultsSoFar(); faults > 0) {
     Fail("the content loaded during the run has " + std::to_string(faults) + (faults == 1 ? " fault" : " faults") +

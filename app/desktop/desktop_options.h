@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct DesktopOptions {
+  std::optional<std::string> language;  // "en" or "ja"; otherwise the system's
+  std::optional<std::string> store;     // otherwise in the user's data folder
+  int width = 540;
+  int height = 960;
+  // Quit through the game's quit path after this many drawn frames (0: play until closed).
+  int frames = 0;
+};
+
+// Reads "--name value" and "--name=value"; false with `error` set for a bad option.
+bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, bool& help, std::string& error);
+std::string DesktopUsage();
+
+// $XDG_DATA_HOME/harborlight/save.db, else ~/.local/share/harborlight/save.db; empty when
+// neither variable is set.
+std::string DefaultStorePath(const char* xdgDataHome, const char* home);
+
+}  // namespace desktop

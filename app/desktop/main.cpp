@@ -1,0 +1,261 @@
+// The desktop game: one window, the mouse as the one finger, fixed 60 Hz steps paced to real
+// time, sound through OpenAL Soft, the save store in the user's data folder.
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/common/game_start.h"
+#include "app/desktop/desktop_options.h"
+#include "app/desktop/frame_pacer.h"
+#include "app/sim/install_folder.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/store/save_store.h"
+#include "engine/store/sqlite_store.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitCannotRun = 2;
+
+void Say(const std::string& message) { std::fprintf(stderr, "harborlight: %s\n", message.c_str()); }
+
+// What the window's callbacks tell the frame loop; the loop acts on it between frames.
+struct WindowState {
+  hl::Scene* scene = nullptr;
+  bool focused = true;
+  bool iconified = false;
+  bool pointerDown = false;
+  double cursorX = 0.0;
+  double cursorY = 0.0;
+};
+
+WindowState& StateOf(GLFWwindow* window) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
+
+// The pointer in framebuffer pixels from the bottom-left, as the game reads touches.
+void PointerAt(GLFWwindow* window, double x, double y, float& px, float& py) {
+  int windowWidth = 1, windowHeight = 1, pixelWidth = 1, pixelHeight = 1;
+  glfwGetWindowSize(window, &windowWidth, &windowHeight);
+  glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
+  const double sx = windowWidth > 0 ? static_cast<double>(pixelWidth) / windowWidth : 1.0;
+  const double sy = windowHeight > 0 ? static_cast<double>(pixelHeight) / windowHeight : 1.0;
+  px = static_cast<float>(x * sx);
+  py = static_cast<float>((windowHeight - y) * sy);
+}
+
+void FeedPointer(GLFWwindow* window, hl::PointerAction action) {
+  WindowState& state = StateOf(window);
+  float x = 0.f, y = 0.f;
+  PointerAt(window, state.cursorX, state.cursorY, x, y);
+  state.scene->System<hl::InputSystem>().Feed(action, x, y);
+}
+
+void OnMouseButton(GLFWwindow* window, int button, int action, int) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  WindowState& state = StateOf(window);
+  if (action == GLFW_PRESS && !state.pointerDown) {
+    state.pointerDown = true;
+    FeedPointer(window, hl::PointerAction::Down);
+  } else if (action == GLFW_RELEASE && state.pointerDown) {
+    state.pointerDown = false;
+    FeedPointer(window, hl::PointerAction::Up);
+  }
+}
+
+void OnCursor(GLFWwindow* window, double x, double y) {
+  WindowState& state = StateOf(window);
+  state.cursorX = x;
+  state.cursorY = y;
+  if (state.pointerDown) FeedPointer(window, hl::PointerAction::Move);
+}
+
+// A drag cut short by losing the window lifts the finger where it was.
+void LiftPointer(GLFWwindow* window) {
+  WindowState& state = StateOf(window);
+  if (!state.pointerDown) return;
+  state.pointerDown = false;
+  FeedPointer(window, hl::PointerAction::Up);
+}
+
+void OnFocus(GLFWwindow* window, int focused) {
+  StateOf(window).focused = focused == GLFW_TRUE;
+  if (!focused) LiftPointer(window);
+}
+
+void OnIconify(GLFWwindow* window, int iconified) {
+  StateOf(window).iconified = iconified == GLFW_TRUE;
+  if (iconified) LiftPointer(window);
+}
+
+void OnKey(GLFWwindow* window, int key, int, int action, int) {
+  if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+void OnGlfwError(int, const char* description) { std::fprintf(stderr, "harborlight: window system: %s\n", description); }
+
+// A GLES 3.0 context through the window system's own path, else through EGL.
+GLFWwindow* OpenWindow(int width, int height) {
+  for (int api : {GLFW_NATIVE_CONTEXT_API, GLFW_EGL_CONTEXT_API}) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    if (GLFWwindow* window = glfwCreateWindow(width, height, "Harborlight", nullptr, nullptr)) return window;
+  }
+  return nullptr;
+}
+
+bool ChooseFolders() {
+  const auto content = sim::FindFolderAboveProgram("content", "scenes/build_list.json");
+  if (!content) {
+    Say("no content folder found above the program");
+    return false;
+  }
+  hl::Resources::SetContentRoot(*content);
+  if (const auto assets = sim::FindFolderAboveProgram("assets", "Audio")) {
+    hl::AudioClips::SetAssetsRoot(*assets);
+  } else {
+    Say("no generated assets found above the program: the game plays silent");
+  }
+  return true;
+}
+
+// The save store, in the folder asked for or the user's data folder; a store that cannot be
+// opened there leaves the game playable with its progress kept in memory, which is said.
+void OpenStore(const desktop::DesktopOptions& options) {
+  std::string path = options.store ? *options.store : desktop::DefaultStorePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (path.empty()) {
+    Say("neither XDG_DATA_HOME nor HOME is set: progress is kept for this session only");
+    return;
+  }
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  desktop::DesktopOptions options;
+  bool help = false;
+  std::string error;
+  if (!desktop::ParseDesktopOptions(args, options, help, error)) {
+    Say(error + "\nRun harborlight --help for the options.");
+    return kExitCannotRun;
+  }
+  if (help) {
+    std::fputs(desktop::DesktopUsage().c_str(), stdout);
+    return kExitOk;
+  }
+
+  glfwSetErrorCallback(OnGlfwError);
+  if (!glfwInit()) {
+    Say("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
+    return kExitCannotRun;
+  }
+  GLFWwindow* window = OpenWindow(options.width, options.height);
+  if (!window) {
+    Say("no OpenGL ES 3.0 context can be had on this display");
+    glfwTerminate();
+    return kExitCannotRun;
+  }
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+  auto renderer = hl::GlRenderer::Create(error);
+  if (!renderer) {
+    Say(error);
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return kExitCannotRun;
+  }
+
+  if (!ChooseFolders()) return kExitCannotRun;
+  const auto buildList = hl::LoadBuildList();
+  if (!buildList) {
+    Say("the build list of the content cannot be read");
+    return kExitCannotRun;
+  }
+  hl::Audio::Open(hl::AudioOutput::OpenAL);
+  OpenStore(options);
+  if (options.language) hl::Device::SetLanguage(*options.language);
+  int pixelWidth = 0, pixelHeight = 0;
+  glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
+  hl::Device::SetScreenSize(std::max(pixelWidth, 1), std::max(pixelHeight, 1));
+
+  hl::Scene scene(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const double started = glfwGetTime();
+  scene.SetRealClock([started] { return glfwGetTime() - started; });
+  WindowState state;
+  state.scene = &scene;
+  glfwSetWindowUserPointer(window, &state);
+  glfwSetMouseButtonCallback(window, OnMouseButton);
+  glfwSetCursorPosCallback(window, OnCursor);
+  glfwSetWindowFocusCallback(window, OnFocus);
+  glfwSetWindowIconifyCallback(window, OnIconify);
+  glfwSetKeyCallback(window, OnKey);
+
+  int contentFaults = 0;
+  if (!app::StartGame(scene, *buildList, contentFaults, error)) {
+    Say(error);
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return kExitCannotRun;
+  }
+
+  desktop::FramePacer pacer;
+  bool paused = false;
+  double last = glfwGetTime();
+  int drawn = 0;
+  while (!glfwWindowShouldClose(window) && !scene.quitRequested()) {
+    glfwPollEvents();
+    // Leaving the window is the game going to the background: it pauses (and saves) and no
+    // time passes for it until it is back.
+    const bool away = !state.focused || state.iconified;
+    if (away != paused) {
+      paused = away;
+      scene.Pause(paused);
+      pacer.Reset();
+    }
+    const double now = glfwGetTime();
+    const int steps = paused ? 0 : pacer.StepsFor(now - last);
+    last = now;
+    glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
+    if (pixelWidth > 0 && pixelHeight > 0) hl::Device::SetScreenSize(pixelWidth, pixelHeight);
+    for (int i = 0; i < steps && !scene.quitRequested(); ++i) scene.Step();
+
+    if (pixelWidth > 0 && pixelHeight > 0 && !state.iconified) {
+      renderer->Render(scene, pixelWidth, pixelHeight);
+      glfwSwapBuffers(window);
+      ++drawn;
+    }
+    if (options.frames > 0 && drawn >= options.frames) break;
+    // Where the display does not hold back the swaps (or nothing is drawn), wait for the
+    // next step instead of spinning.
+    const double wait = paused ? 0.05 : pacer.SecondsToNextStep() - (glfwGetTime() - now);
+    if (wait > 0.002) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+  scene.Quit();
+  renderer.reset();
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return kExitOk;
+}

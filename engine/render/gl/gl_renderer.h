@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/gl/world_batch.h"
+
+namespace hl {
+
+class Scene;
+
+struct FrameStats {
+  int drawCalls = 0;
+  int stateChanges = 0;  // program, blend and depth-write switches
+  std::size_t triangles = 0;
+};
+
+// Draws a scene through its main camera into the bound framebuffer with GLES 3.0 (the same
+// calls serve WebGL2). Needs a current context for its whole life.
+class GlRenderer {
+ public:
+  // Empty, with `why` set, when the context lacks what the shaders need.
+  static std::unique_ptr<GlRenderer> Create(std::string& why);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // The whole framebuffer of `width` x `height` pixels. Without a main camera the frame is
+  // cleared to the sea-fog colour.
+  FrameStats Render(Scene& scene, int width, int height);
+
+  const WorldBatch& lastBatch() const { return batch_; }
+
+ private:
+  struct Gpu;
+  explicit GlRenderer(std::unique_ptr<Gpu> gpu);
+
+  std::unique_ptr<Gpu> gpu_;
+  WorldBatcher batcher_;
+  WorldBatch batch_;
+};
+
+}  // namespace hl
