@@ -105,7 +105,8 @@ TEST_CASE("a bad --set is a clear error with exit status 2 and leaves the store 
 TEST_CASE("the same seed, store and input give the same run: the same store and object dumps") {
   ScratchFolder folder;
   const std::string input =
-      folder.Write("play.txt", "5 down 320 500\ndrag 6 320 500 420 300 40\n50 up 420 300\n80 down 100 900\n81 up 100 900\n");
+      folder.Write("play.txt", "5 down 320 500\ndrag 6 320 500 420 300 40\n50 up 420 300\n"
+                               "80 down 100 900\n81 up 100 900\n");
   const auto run = [&](const std::string& store, const char* seed) {
     const auto result = RunSim({"--store", folder / store, "--seed", seed, "--frames", "600", "--input", input, "--set",
                                 "KEY_FocusIslandIndex=0", "--set", "KEY_StoryIndex=2", "--dump-store", "--dump",

@@ -123,7 +123,8 @@ TEST_CASE("copies of a template heavy with components stop at the component limi
 
 TEST_CASE("objects stop at the depth limit; the levels above it are made") {
   ScratchContent content;
-  const std::string file = content.Write("scenes/Level.json", R"json({"objects": [)json" + Chain(hl::kMaxObjectDepth + 1) + "]}");
+  const std::string file =
+      content.Write("scenes/Level.json", R"json({"objects": [)json" + Chain(hl::kMaxObjectDepth + 1) + "]}");
   hl::Scene scene;
   hl::LogCapture log;
   int faults = 0;
@@ -164,8 +165,10 @@ TEST_CASE("copying a template that places itself makes no more objects than one 
 
 TEST_CASE("faults inside templates copied at run time are counted for the whole process") {
   ScratchContent content;
-  content.Write("Prefabs/Odd.json", R"json({"name": "Odd", "layer": 99, "components": [{"type": "Probe", "fields": {"sped": 1}}]})json");
-  content.Write("Prefabs/Fine.json", R"json({"name": "Fine", "components": [{"type": "Probe", "fields": {"speed": 1}}]})json");
+  content.Write("Prefabs/Odd.json",
+                R"json({"name": "Odd", "layer": 99, "components": [{"type": "Probe", "fields": {"sped": 1}}]})json");
+  content.Write("Prefabs/Fine.json",
+                R"json({"name": "Fine", "components": [{"type": "Probe", "fields": {"speed": 1}}]})json");
   hl::Scene scene;
   hl::LogCapture log;
   const int before = hl::TemplateFaultsSoFar();
@@ -188,7 +191,8 @@ TEST_CASE("a template path that is not there at run time makes nothing, says whi
   }
   // One line for the missing file, then one for each attempt.
   CHECK(log.entries().size() == 4);
-  CHECK(log.Count(hl::LogLevel::Error, "Instantiate: the template \"Prefabs/Gone\" is empty (it did not load); nothing is made") == 3);
+  CHECK(log.Count(hl::LogLevel::Error,
+                  "Instantiate: the template \"Prefabs/Gone\" is empty (it did not load); nothing is made") == 3);
   CHECK(LiveObjects(scene) == 1);
   scene.Step();
   CHECK(scene.Find("Keeper"));

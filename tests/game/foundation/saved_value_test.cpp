@@ -139,7 +139,8 @@ TEST_CASE("every key the save model writes is in the key table, in the kind it i
     // What the game wrote reads back as a value of the key's kind.
     const std::string text = number ? std::to_string(*number) : std::get<std::string>(entry.value);
     std::string error;
-    const auto value = game::ParseSavedValue(entry.key, *kind == SavedKind::BoolText ? (text.empty() ? "false" : "true") : text, error);
+    const std::string given = *kind == SavedKind::BoolText ? (text.empty() ? "false" : "true") : text;
+    const auto value = game::ParseSavedValue(entry.key, given, error);
     REQUIRE(value);
     if (number) {
       CHECK(value->stored == std::variant<int, std::string>(*number));
