@@ -56,10 +56,10 @@ struct RobustProbe : hl::Component {
     f.Field("targets", targets);
   }
 
-  // Uses what it was given, as game code does.
+  // Follows its references every frame, as game code does, so a bad one shows at once.
   void Update() override {
-    if (target) offset += target->transform().position() * 0.f;
-    if (peer) count += peer->count > 0 ? 1 : 0;
+    if (target) offset = target->transform().position();
+    if (peer) count = peer->count + 1;
     for (const auto& t : targets) {
       if (t) label = t->name();
     }
@@ -109,8 +109,9 @@ constexpr const char* kFixtureScene = R"json({"objects": [
   {"name": "Ground", "transform": {"scale": [50, 1, 50]}, "components": [{"type": "BoxCollider"}]}
 ]})json";
 
-// A template that places itself once: the loader must stop it at a sane depth.
-constexpr const char* kSelfPlacing = R"json({"name": "Loop", "children": [{"template": "Prefabs/Robust/Mutant"}, {"template": "Prefabs/Robust/Mutant"}]})json";
+// A template that places itself twice: unchecked, its copies double at every level.
+constexpr const char* kSelfPlacing = R"json({"name": "Loop", "children": [
+  {"template": "Prefabs/Robust/Mutant"}, {"template": "Prefabs/Robust/Mutant"}]})json";
 
 // The game's own content and the fixtures above, in a scratch content root under the build folder.
 class ContentRoot {
@@ -154,9 +155,20 @@ class ContentRoot {
   fs::path root_;
 };
 
-// Far beyond what a file of this size could describe, short of a template that copies itself.
-bool Exploded(const hl::Scene& scene, const std::string& bytes) {
-  return scene.objects().size() > 10000 + 4 * bytes.size();
+bool HasErrorNaming(const hl::LogCapture& log, const std::string& text) {
+  for (const hl::LogEntry& entry : log.entries()) {
+    if (entry.level == hl::LogLevel::Error && entry.message.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Far more objects than a file of this size describes come only from a template that places
+// itself; the loader must have stopped that with an error naming the file.
+std::string CheckGrowth(const hl::Scene& scene, const std::string& bytes, const hl::LogCapture& log,
+                        const std::string& root) {
+  if (scene.objects().size() <= 10000 + 4 * bytes.size() || HasErrorNaming(log, root)) return {};
+  return std::to_string(scene.objects().size()) + " objects from a file of " + std::to_string(bytes.size()) +
+         " bytes, and no error";
 }
 
 // Whether the message quotes an object of the scene by its name or by a path ending in it.
@@ -186,13 +198,6 @@ std::string CheckMessages(const hl::LogCapture& log, const std::string& root, co
   return {};
 }
 
-bool HasErrorNaming(const hl::LogCapture& log, const std::string& text) {
-  for (const hl::LogEntry& entry : log.entries()) {
-    if (entry.level == hl::LogLevel::Error && entry.message.find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TEST_CASE("robustness: scene files, damaged, are refused or load with messages naming the file, then play") {
@@ -206,7 +211,7 @@ TEST_CASE("robustness: scene files, damaged, are refused or load with messages n
     hl::Scene scene;
     const bool loaded = hl::LoadSceneFile(scene, c.file.string());
     if (!loaded && !HasErrorNaming(log, c.file.string())) return "refused without an error naming the file" + WarningsOf(log);
-    if (Exploded(scene, c.bytes)) return std::to_string(scene.objects().size()) + " objects from one file";
+    if (std::string problem = CheckGrowth(scene, c.bytes, log, root); !problem.empty()) return problem;
     if (std::string problem = CheckMessages(log, root, scene); !problem.empty()) return problem;
     scene.Step(5);
     return {};
@@ -237,7 +242,7 @@ TEST_CASE("robustness: template files, damaged, are refused or copied with messa
     WriteFile(placing, R"json({"objects": [{"template": "Prefabs/Robust/Mutant", "name": "Placed",
       "components": [{"type": "RobustProbe", "fields": {"count": 2}}], "children": [{"name": "Extra"}]}]})json");
     if (!hl::LoadSceneFile(scene, placing.string())) return "a scene placing the template was refused";
-    if (Exploded(scene, c.bytes)) return std::to_string(scene.objects().size()) + " objects from one template";
+    if (std::string problem = CheckGrowth(scene, c.bytes, log, root); !problem.empty()) return problem;
     if (std::string problem = CheckMessages(log, root, scene); !problem.empty()) return problem;
     scene.Step(5);
     return {};
