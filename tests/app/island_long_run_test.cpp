@@ -1,0 +1,76 @@
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "tests/app/sim_run_support.h"
+
+using nlohmann::json;
+using sim_test::RunSim;
+using sim_test::ScratchFolder;
+
+namespace {
+
+// A few minutes of a restless player on the first island: drags of random length and
+// direction from random places, some short taps, pauses between them.
+std::string RestlessPlayer(std::uint32_t seed, int frames) {
+  std::uint32_t state = seed * 2654435761u + 1u;
+  auto next = [&state](int below) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(below));
+  };
+  std::string script;
+  int frame = 5;
+  while (frame < frames - 200) {
+    const int x0 = 40 + next(560), y0 = 80 + next(900);
+    const int x1 = 40 + next(560), y1 = 80 + next(900);
+    const int steps = 1 + next(150);
+    script += "drag " + std::to_string(frame) + " " + std::to_string(x0) + " " + std::to_string(y0) + " " +
+              std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(steps) + "\n";
+    frame += steps + 2 + next(90);
+  }
+  return script;
+}
+
+struct IslandRun {
+  json store;
+  json hero;
+  std::string out;
+};
+
+IslandRun RunIsland(const ScratchFolder& folder, std::uint32_t seed, int frames) {
+  const std::string script = folder.Write("input_" + std::to_string(seed) + ".txt", RestlessPlayer(seed, frames));
+  const auto result = RunSim({"--seed", std::to_string(seed), "--set", "KEY_FocusIslandIndex=0", "--set",
+                              "KEY_StoryIndex=2", "--frames", std::to_string(frames), "--input", script,
+                              "--dump-store", "--dump", "IslandGroup/Hero"});
+  REQUIRE_MESSAGE(result.status == 0, result.err);
+  const auto documents = result.Documents();
+  REQUIRE(documents.size() == 2);
+  return {documents[0], documents[1], result.out};
+}
+
+}  // namespace
+
+TEST_CASE("long island runs under random drags keep every count and the hero sane, and repeat exactly") {
+  const ScratchFolder folder;
+  constexpr int kFrames = 12000;
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    CAPTURE(seed);
+    const IslandRun run = RunIsland(folder, seed, kFrames);
+    for (const auto& [key, entry] : run.store.items()) {
+      CAPTURE(key);
+      if (entry["kind"] == "int") CHECK(entry["value"].get<long long>() >= 0);
+      if (entry["kind"] == "float") CHECK(entry["value"].get<double>() >= 0.0);
+    }
+    // The walkable first island: beach, meadow and highland; the second island stays shut.
+    const auto& at = run.hero["transform"]["worldPosition"];
+    const double x = at[0].get<double>(), y = at[1].get<double>(), z = at[2].get<double>();
+    CHECK(x >= -25.5);
+    CHECK(x <= 25.5);
+    CHECK(z >= -31.5);
+    CHECK(z <= 55.5);
+    CHECK(y > -1.0);
+    CHECK(y < 2.0);
+    if (seed == 1) CHECK(RunIsland(folder, seed, kFrames).out == run.out);
+  }
+}
