@@ -12,6 +12,7 @@ class MemoryStoreBackend final : public StoreBackend {
   void Put(const std::string&, const StoreValue&) override {}
   void Erase(const std::string&) override {}
   void EraseAll() override {}
+  void Apply(const std::vector<StoreChange>&) override {}
   void Flush() override {}
 };
 

@@ -13,6 +13,9 @@ namespace {
 struct StoreState {
   std::map<std::string, StoreValue, std::less<>> entries;
   std::unique_ptr<StoreBackend> backend = std::make_unique<MemoryStoreBackend>();
+  // Open write groups, and the changes they hold back from the backend.
+  int groupDepth = 0;
+  std::vector<StoreChange> grouped;
 };
 
 StoreState& State() {
@@ -50,7 +53,11 @@ void Put(std::string_view key, StoreValue value) {
   }
   StoreState& state = State();
   std::string name(key);
-  state.backend->Put(name, value);
+  if (state.groupDepth > 0) {
+    state.grouped.push_back({StoreChange::Kind::Put, name, value});
+  } else {
+    state.backend->Put(name, value);
+  }
   state.entries.insert_or_assign(std::move(name), std::move(value));
 }
 
@@ -84,17 +91,37 @@ void SaveStore::DeleteKey(std::string_view key) {
   StoreState& state = State();
   auto it = state.entries.find(key);
   if (it == state.entries.end()) return;
-  state.backend->Erase(it->first);
+  if (state.groupDepth > 0) {
+    state.grouped.push_back({StoreChange::Kind::Erase, it->first, {}});
+  } else {
+    state.backend->Erase(it->first);
+  }
   state.entries.erase(it);
 }
 
 void SaveStore::DeleteAll() {
   StoreState& state = State();
-  state.backend->EraseAll();
+  if (state.groupDepth > 0) {
+    // Nothing grouped before it matters any more.
+    state.grouped.clear();
+    state.grouped.push_back({StoreChange::Kind::EraseAll, {}, {}});
+  } else {
+    state.backend->EraseAll();
+  }
   state.entries.clear();
 }
 
 void SaveStore::Save() { State().backend->Flush(); }
+
+SaveStore::WriteGroup::WriteGroup() { ++State().groupDepth; }
+
+SaveStore::WriteGroup::~WriteGroup() {
+  StoreState& state = State();
+  if (--state.groupDepth > 0 || state.grouped.empty()) return;
+  std::vector<StoreChange> changes;
+  changes.swap(state.grouped);
+  state.backend->Apply(changes);
+}
 
 std::vector<StoreEntry> SaveStore::Entries() {
   std::vector<StoreEntry> result;
@@ -105,6 +132,8 @@ std::vector<StoreEntry> SaveStore::Entries() {
 void SaveStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
   StoreState& state = State();
   state.backend = backend ? std::move(backend) : std::make_unique<MemoryStoreBackend>();
+  // Changes held back for the old backend belong to the entries it had.
+  state.grouped.clear();
   state.entries.clear();
   for (StoreEntry& entry : state.backend->LoadAll()) {
     state.entries.insert_or_assign(std::move(entry.key), std::move(entry.value));

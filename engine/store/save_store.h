@@ -34,8 +34,20 @@ class SaveStore {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  // Flushes every write to disk.
+  // Flushes every write to disk; the writes of a group still open land when it ends.
   static void Save();
+
+  // While a group lives, the store's writes and deletions are seen by reads at once but reach
+  // the backend together when the outermost group ends: a process killed at any moment keeps
+  // all of them or none. Used where two values must move together, such as coins paid and
+  // the price they paid off.
+  class WriteGroup {
+   public:
+    WriteGroup();
+    ~WriteGroup();
+    WriteGroup(const WriteGroup&) = delete;
+    WriteGroup& operator=(const WriteGroup&) = delete;
+  };
 
   // Every entry with its kind, ordered by key.
   static std::vector<StoreEntry> Entries();

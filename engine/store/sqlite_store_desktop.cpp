@@ -371,6 +371,22 @@ class SqliteStoreBackend final : public StoreBackend {
     Write("delete all");
   }
 
+  // The group joins the waiting changes, and every waiting change goes in one transaction, so
+  // a group that waits lands whole with whatever comes after it.
+  void Apply(const std::vector<StoreChange>& changes) override {
+    for (const StoreChange& change : changes) {
+      switch (change.kind) {
+        case StoreChange::Kind::Put: pending_.insert_or_assign(change.key, change.value); break;
+        case StoreChange::Kind::Erase: pending_.insert_or_assign(change.key, std::nullopt); break;
+        case StoreChange::Kind::EraseAll:
+          pending_.clear();
+          eraseAll_ = true;
+          break;
+      }
+    }
+    Write("write");
+  }
+
   // With synchronous=NORMAL a checkpoint syncs the write-ahead log and then the database file.
   void Flush() override {
     if (!Write("flush") || !connection_) return;

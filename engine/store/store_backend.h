@@ -7,6 +7,14 @@
 
 namespace hl {
 
+// One change of a write group, in the order the game made it.
+struct StoreChange {
+  enum class Kind { Put, Erase, EraseAll };
+  Kind kind = Kind::Put;
+  std::string key;
+  StoreValue value;
+};
+
 // Where the save store's entries persist. The store keeps every entry in memory and reads
 // only from there; a backend loads the entries once and is then told of every change.
 class StoreBackend {
@@ -18,6 +26,9 @@ class StoreBackend {
   virtual void Put(const std::string& key, const StoreValue& value) = 0;
   virtual void Erase(const std::string& key) = 0;
   virtual void EraseAll() = 0;
+  // A group of changes that survives a killed process whole or not at all once the call
+  // returns; a group that cannot be written yet waits, and lands, as one.
+  virtual void Apply(const std::vector<StoreChange>& changes) = 0;
   // Makes every change so far survive a power loss too.
   virtual void Flush() = 0;
 };

@@ -165,6 +165,54 @@ inline std::vector<StoreCase> Cases() {
          CHECK_FALSE(SaveStore::HasKey("never"));
          CHECK(SaveStore::Entries().size() == 4);
        }},
+      {"a write group keeps every write, deletion and clearing it holds, in order",
+       [] {
+         SaveStore::SetInt("old", 1);
+         SaveStore::SetInt("gone", 2);
+         {
+           SaveStore::WriteGroup group;
+           SaveStore::SetInt("KEY_COIN_AMOUNT", 95);
+           // Reads inside the group already see its writes.
+           CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 95);
+           {
+             SaveStore::WriteGroup inner;
+             SaveStore::SetInt("IslandLock_2_Price", 5);
+             SaveStore::SetInt("IslandLock_2_Price", 4);
+           }
+           SaveStore::DeleteKey("gone");
+           SaveStore::SetString("note", "paid");
+         }
+         {
+           SaveStore::WriteGroup group;
+           SaveStore::SetInt("cleared", 1);
+           SaveStore::DeleteAll();
+           SaveStore::SetInt("after", 7);
+         }
+       },
+       [] {
+         CHECK_FALSE(SaveStore::HasKey("old"));
+         CHECK_FALSE(SaveStore::HasKey("cleared"));
+         CHECK(SaveStore::GetInt("after") == 7);
+         CHECK(SaveStore::Entries().size() == 1);
+       }},
+      {"writes after a group go on as usual",
+       [] {
+         {
+           SaveStore::WriteGroup group;
+           SaveStore::SetInt("KEY_COIN_AMOUNT", 95);
+           SaveStore::SetInt("IslandLock_2_Price", 4);
+           SaveStore::DeleteKey("never there");
+         }
+         { SaveStore::WriteGroup empty; }
+         SaveStore::SetInt("KEY_StoryIndex", 2);
+         SaveStore::DeleteKey("IslandLock_2_Price");
+       },
+       [] {
+         CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 95);
+         CHECK_FALSE(SaveStore::HasKey("IslandLock_2_Price"));
+         CHECK(SaveStore::GetInt("KEY_StoryIndex") == 2);
+         CHECK(SaveStore::Entries().size() == 2);
+       }},
       {"Entries lists every key in order with its kind",
        [] {
          SaveStore::SetString("c", "three");

@@ -29,16 +29,79 @@ TEST_CASE("installing a backend, or none, starts from what that backend holds") 
   CHECK(SaveStore::Entries().empty());
 }
 
+namespace {
+
+// Writes down what reaches the backend: one line per call, a group's changes on one line.
+struct Recorder final : hl::StoreBackend {
+  std::vector<std::string>* written;
+  explicit Recorder(std::vector<std::string>* w) : written(w) {}
+  std::vector<hl::StoreEntry> LoadAll() override { return {}; }
+  void Put(const std::string& key, const hl::StoreValue&) override { written->push_back(key); }
+  void Erase(const std::string& key) override { written->push_back("-" + key); }
+  void EraseAll() override { written->push_back("*"); }
+  void Apply(const std::vector<hl::StoreChange>& changes) override {
+    std::string line = "group";
+    for (const hl::StoreChange& change : changes) {
+      switch (change.kind) {
+        case hl::StoreChange::Kind::Put: line += " " + change.key; break;
+        case hl::StoreChange::Kind::Erase: line += " -" + change.key; break;
+        case hl::StoreChange::Kind::EraseAll: line += " *"; break;
+      }
+    }
+    written->push_back(line);
+  }
+  void Flush() override { written->push_back("flush"); }
+};
+
+}  // namespace
+
+TEST_CASE("a write group reaches the backend in one call when the outermost group ends") {
+  std::vector<std::string> written;
+  SaveStore::UseBackend(std::make_unique<Recorder>(&written));
+  SaveStore::SetInt("before", 1);
+  {
+    SaveStore::WriteGroup group;
+    SaveStore::SetInt("KEY_COIN_AMOUNT", 10);
+    {
+      SaveStore::WriteGroup inner;
+      SaveStore::SetInt("IslandLock_2_Price", 90);
+    }
+    CHECK(written == std::vector<std::string>{"before"});
+    SaveStore::DeleteKey("before");
+    hl::LogCapture capture;
+    SaveStore::SetFloat("refused", std::numeric_limits<float>::quiet_NaN());
+    CHECK(capture.Contains("refused"));
+    SaveStore::Save();
+  }
+  { SaveStore::WriteGroup nothing; }
+  {
+    SaveStore::WriteGroup cleared;
+    SaveStore::SetInt("dropped", 1);
+    SaveStore::DeleteAll();
+    SaveStore::SetInt("after", 2);
+  }
+  SaveStore::SetInt("alone", 3);
+  CHECK(written == std::vector<std::string>{"before", "flush", "group KEY_COIN_AMOUNT IslandLock_2_Price -before",
+                                            "group * after", "alone"});
+  SaveStore::UseBackend(nullptr);
+}
+
+TEST_CASE("changes a group held for a backend that was replaced meanwhile are dropped with it") {
+  std::vector<std::string> first, second;
+  SaveStore::UseBackend(std::make_unique<Recorder>(&first));
+  {
+    SaveStore::WriteGroup group;
+    SaveStore::SetInt("KEY_COIN_AMOUNT", 10);
+    SaveStore::UseBackend(std::make_unique<Recorder>(&second));
+    SaveStore::SetInt("KEY_StoryIndex", 1);
+  }
+  CHECK(first.empty());
+  CHECK(second == std::vector<std::string>{"group KEY_StoryIndex"});
+  CHECK_FALSE(SaveStore::HasKey("KEY_COIN_AMOUNT"));
+  SaveStore::UseBackend(nullptr);
+}
+
 TEST_CASE("a refused write never reaches the backend, whichever backend it is") {
-  struct Recorder final : hl::StoreBackend {
-    std::vector<std::string>* written;
-    explicit Recorder(std::vector<std::string>* w) : written(w) {}
-    std::vector<hl::StoreEntry> LoadAll() override { return {}; }
-    void Put(const std::string& key, const hl::StoreValue&) override { written->push_back(key); }
-    void Erase(const std::string&) override {}
-    void EraseAll() override {}
-    void Flush() override {}
-  };
   std::vector<std::string> written;
   SaveStore::UseBackend(std::make_unique<Recorder>(&written));
   hl::LogCapture capture;

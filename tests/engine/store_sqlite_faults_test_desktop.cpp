@@ -117,6 +117,40 @@ TEST_CASE("on a full disk the save is read whole, failed writes wait in memory a
   }
 }
 
+TEST_CASE("a write group that meets a full disk waits whole and lands whole") {
+  ScratchMount disk;
+  if (!disk.mounted()) {
+    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
+    return;
+  }
+  const std::string path = disk.File("save.db");
+  WriteProgress(path);
+  hl::LogCapture capture;
+  Open(path);
+  disk.Fill();
+  const std::string before = ReadFile(path);
+  {
+    SaveStore::WriteGroup group;
+    SaveStore::SetInt("Coins", 20);
+    SaveStore::SetInt("IslandLock_2_Price", 0);
+    SaveStore::DeleteKey("Name");
+  }
+  SaveStore::Save();
+  CHECK(capture.Contains("full"));
+  CHECK((ReadFile(path) == before));
+  CHECK(fs::file_size(path + "-wal") == 0);
+
+  disk.Free();
+  SaveStore::SetInt("StoryIndex", 4);
+  Close();
+  Open(path);
+  CHECK(SaveStore::GetInt("Coins") == 20);
+  CHECK(SaveStore::GetInt("IslandLock_2_Price", -1) == 0);
+  CHECK_FALSE(SaveStore::HasKey("Name"));
+  CHECK(SaveStore::GetInt("StoryIndex") == 4);
+  Close();
+}
+
 TEST_CASE("a launch on a full disk keeps the save for the next launch") {
   ScratchMount disk;
   if (!disk.mounted()) {

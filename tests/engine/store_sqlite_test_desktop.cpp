@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
@@ -79,6 +82,53 @@ TEST_CASE("a write survives the process being killed right after it") {
   CHECK(SaveStore::GetString("IS_MUTE_BGM_KEY") == "IS_MUTE_BGM_KEY");
   CHECK(capture.entries().empty());
   Close();
+}
+
+TEST_CASE("a process killed at any moment keeps both writes of a group or neither") {
+  // Each step moves coins and a price together, as a lock payment does; the two always sum to
+  // the same total, so any step half kept shows.
+  constexpr int kTotal = 1000000;
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  std::mt19937 delays(7);
+  int paidBefore = 0;
+  for (int round = 0; round < 8; ++round) {
+    int ready[2];
+    REQUIRE(pipe(ready) == 0);
+    const pid_t child = fork();
+    REQUIRE(child >= 0);
+    if (child == 0) {
+      close(ready[0]);
+      Open(path);
+      bool told = false;
+      for (;;) {
+        const int coins = SaveStore::GetInt("KEY_COIN_AMOUNT", kTotal);
+        {
+          SaveStore::WriteGroup group;
+          SaveStore::SetInt("KEY_COIN_AMOUNT", coins - 1);
+          SaveStore::SetInt("IslandLock_2_Price", kTotal - coins + 1);
+        }
+        if (!told) told = write(ready[1], "x", 1) == 1;
+      }
+    }
+    close(ready[1]);
+    char byte;
+    REQUIRE(read(ready[0], &byte, 1) == 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(delays)));
+    kill(child, SIGKILL);
+    int status = 0;
+    REQUIRE(waitpid(child, &status, 0) == child);
+    REQUIRE(WIFSIGNALED(status));
+    Open(path);
+    const int coins = SaveStore::GetInt("KEY_COIN_AMOUNT", -1);
+    const int paid = SaveStore::GetInt("IslandLock_2_Price", -1);
+    CHECK(coins + paid == kTotal);
+    // The child had written at least once before it was told to stop.
+    CHECK(paid > paidBefore);
+    paidBefore = paid;
+    Close();
+  }
 }
 
 TEST_CASE("Save puts every write into the store file itself") {
