@@ -210,7 +210,9 @@ TEST_CASE("robustness: scene files, damaged, are refused or load with messages n
     hl::LogCapture log;
     hl::Scene scene;
     const bool loaded = hl::LoadSceneFile(scene, c.file.string());
-    if (!loaded && !HasErrorNaming(log, c.file.string())) return "refused without an error naming the file" + WarningsOf(log);
+    if (!loaded && !HasErrorNaming(log, c.file.string())) {
+      return "refused without an error naming the file" + WarningsOf(log);
+    }
     if (std::string problem = CheckGrowth(scene, c.bytes, log, root); !problem.empty()) return problem;
     if (std::string problem = CheckMessages(log, root, scene); !problem.empty()) return problem;
     scene.Step(5);

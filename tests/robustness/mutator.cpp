@@ -14,10 +14,10 @@ const char* Pick(hl::Rng& rng, const char* const (&choices)[N]) {
 }
 
 // Values at the edges of what a 32-bit int, a float or a parser's buffer can hold.
-const char* const kNumbers[] = {"0",          "-1",         "2147483647", "2147483648",  "-2147483649", "4294967296",
-                                "1e39",       "-1e39",      "1e309",      "1e-320",      "-0",          "0.5",
-                                "99999999999999999999",     "3.4028236e38", "65536",     "31",          "32",
-                                "-2147483648", "1.0000001", "1e5",        "7fffffff",    "NaN",         "Infinity"};
+const char* const kNumbers[] = {
+    "0",     "-1",        "2147483647", "2147483648", "-2147483649", "-2147483648", "4294967296", "65536",
+    "31",    "32",        "1e39",       "-1e39",      "1e309",       "1e-320",      "-0",         "0.5",
+    "1e5",   "1.0000001", "3.4028236e38", "99999999999999999999",    "7fffffff",    "NaN",        "Infinity"};
 
 // Bytes that change how a parser reads what follows.
 const char kBytes[] = {'\0', '\xff', '\x7f', '\x80', '"', '\\', '[', ']', '{', '}', ',', ':', '\n', '\r',

@@ -195,8 +195,8 @@ void RunFamily(const Family& family, const Mutator& mutator, const Check& check)
   InstallDyingWords();
   Watchdog& watchdog = TheWatchdog();
   const RunSettings& settings = Settings();
-  std::uint64_t cases = settings.cases > 0 ? settings.cases
-                                           : static_cast<std::uint64_t>(family.defaultCases * settings.casesScale);
+  std::uint64_t cases =
+      settings.cases > 0 ? settings.cases : static_cast<std::uint64_t>(family.defaultCases * settings.casesScale);
   std::uint64_t first = 0;
   if (settings.onlyCase >= 0) {
     first = static_cast<std::uint64_t>(settings.onlyCase);
@@ -205,6 +205,9 @@ void RunFamily(const Family& family, const Mutator& mutator, const Check& check)
   const fs::path last = WorkFolder() / ("last-" + family.name + family.extension);
   const fs::path failures = fs::path(HL_BINARY_DIR) / "robustness" / "failures";
   MESSAGE(family.name << ": cases " << first << " to " << cases - 1 << ", seed " << settings.seed);
+  // Reported, not judged: a slow case is worth a look before it becomes a hang.
+  double total = 0.0, slowest = 0.0;
+  std::uint64_t slowestIndex = first;
   for (std::uint64_t index = first; index < cases; ++index) {
     hl::Rng rng = CaseRng(settings.seed, family.name, index);
     Case c;
@@ -220,6 +223,7 @@ void RunFamily(const Family& family, const Mutator& mutator, const Check& check)
                   Repro(family, index).c_str());
     std::string problem;
     watchdog.Begin();
+    const auto start = std::chrono::steady_clock::now();
     try {
       problem = check(c);
     } catch (const std::exception& e) {
@@ -227,7 +231,13 @@ void RunFamily(const Family& family, const Mutator& mutator, const Check& check)
     } catch (...) {
       problem = "an exception escaped the loader";
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     watchdog.End();
+    total += seconds;
+    if (seconds > slowest) {
+      slowest = seconds;
+      slowestIndex = index;
+    }
     gDyingWords[0] = '\0';
     if (problem.empty()) continue;
     const fs::path kept = failures / (family.name + "-seed" + std::to_string(settings.seed) + "-case" +
@@ -236,6 +246,11 @@ void RunFamily(const Family& family, const Mutator& mutator, const Check& check)
     FAIL_CHECK(family.name << " case " << index << " (" << c.how << "): " << problem << "\n  mutant: "
                            << kept.string() << "\n  again: " << Repro(family, index));
   }
+  char timing[160];
+  std::snprintf(timing, sizeof timing, "%s: %.1f ms a case on average, the slowest case %llu took %.1f ms",
+                family.name.c_str(), 1000.0 * total / static_cast<double>(cases - first),
+                static_cast<unsigned long long>(slowestIndex), 1000.0 * slowest);
+  MESSAGE(timing);
 }
 
 std::string WarningsOf(const hl::LogCapture& log) {

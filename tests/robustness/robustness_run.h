@@ -18,8 +18,8 @@ namespace robustness {
 
 struct RunSettings {
   std::uint64_t seed = 20261224;
-  std::uint64_t cases = 0;      // per family; 0 keeps each family's default
-  double casesScale = 1.0;      // from "Nx"
+  std::uint64_t cases = 0;     // per family; 0 keeps each family's default
+  double casesScale = 1.0;     // from "Nx"
   std::int64_t onlyCase = -1;  // run just this index when not negative
   double caseSeconds = 30.0;
 };
@@ -34,8 +34,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 struct Case {
   std::uint64_t index = 0;
-  std::string how;      // the damage done
-  std::string bytes;    // the mutant
+  std::string how;             // the damage done
+  std::string bytes;           // the mutant
   std::filesystem::path file;  // where the mutant was written
 };
 

@@ -96,7 +96,9 @@ std::string CheckStore(const Case& c, const std::string& walBytes) {
   const std::vector<hl::StoreEntry> entries = again->LoadAll();
   if (!WarningsOf(log).empty()) return "the store the game saved into does not open cleanly:" + WarningsOf(log);
   bool found = false;
-  for (const hl::StoreEntry& entry : entries) found = found || (entry.key == "robust" && entry.value == hl::StoreValue(7));
+  for (const hl::StoreEntry& entry : entries) {
+    found = found || (entry.key == "robust" && entry.value == hl::StoreValue(7));
+  }
   if (!found) return "a value written and flushed after opening is lost";
   return {};
 }

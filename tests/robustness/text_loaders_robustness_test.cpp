@@ -121,7 +121,9 @@ std::vector<std::string> ScoreSeeds() {
 
 std::string CheckParsedScore(const hl::synth::ParsedScore& score) {
   if (!(score.tempo >= 20.0 && score.tempo <= 400.0)) return "accepted a tempo out of range";
-  if (score.notes.empty() || score.notes.size() > 200000) return "accepted " + std::to_string(score.notes.size()) + " notes";
+  if (score.notes.empty() || score.notes.size() > 200000) {
+    return "accepted " + std::to_string(score.notes.size()) + " notes";
+  }
   if (!(score.LoopSeconds() > 0.0 && score.LoopSeconds() <= 300.0)) return "accepted a loop that is empty or too long";
   double sounding = 0.0;
   for (const hl::synth::ScoreNote& note : score.notes) {
@@ -176,7 +178,9 @@ std::vector<std::string> SoundSeeds() {
   for (const int channels : {1, 2}) {
     hl::synth::Pcm pcm;
     pcm.channels = channels;
-    for (int i = 0; i < 1500 * channels; ++i) pcm.samples.push_back(static_cast<std::int16_t>((i * 977) % 20000 - 10000));
+    for (int i = 0; i < 1500 * channels; ++i) {
+      pcm.samples.push_back(static_cast<std::int16_t>((i * 977) % 20000 - 10000));
+    }
     for (const auto& bytes : {hl::synth::EncodeWav(pcm), hl::synth::EncodeWavAdpcm(pcm)}) {
       seeds.emplace_back(bytes.begin(), bytes.end());
     }
@@ -193,7 +197,9 @@ TEST_CASE("robustness: sound files, damaged, are refused with a reason or load w
     std::string error;
     const std::shared_ptr<hl::AudioClip> clip = hl::AudioClip::Load(c.file, error);
     if (!clip) return error.empty() ? "refused without a reason" : std::string();
-    if (clip->channels() < 1 || clip->channels() > 2) return "a clip of " + std::to_string(clip->channels()) + " channels";
+    if (clip->channels() < 1 || clip->channels() > 2) {
+      return "a clip of " + std::to_string(clip->channels()) + " channels";
+    }
     if (clip->sampleRate() <= 0) return "a clip without a sample rate";
     const std::size_t samples = clip->samples().size();
     if (samples % static_cast<std::size_t>(clip->channels()) != 0) return "a clip cut inside a frame";
