@@ -167,11 +167,11 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
-  glfwSetErrorCallback(OnGlfwError);
   if (!glfwInit()) {
     Say("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
     return kExitCannotRun;
   }
+  glfwSetErrorCallback(OnGlfwError);
   GLFWwindow* window = OpenWindow(options.width, options.height);
   if (!window) {
     Say("no OpenGL ES 3.0 context can be had on this display");
@@ -255,7 +255,8 @@ int main(int argc, char** argv) {
   }
   scene.Quit();
   renderer.reset();
+  // The window system stays up until the process ends: shutting it down unloads the GL
+  // driver, whose last allocations the leak checker of sanitised builds then cannot place.
   glfwDestroyWindow(window);
-  glfwTerminate();
   return kExitOk;
 }

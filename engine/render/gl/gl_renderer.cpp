@@ -66,8 +66,8 @@ void main() {
   vec3 color = vColor.rgb * (0.45 + 0.65 * diffuse);
   if (uSea == 1) {
     vec3 toEye = normalize(uEye - vWorld);
-    float glint = pow(max(dot(reflect(-kToLight, n), toEye), 0.0), 24.0);
-    color = mix(color, vec3(0.85, 0.95, 1.0), vCrest * vCrest * 0.35) + glint * 0.35;
+    float glint = pow(max(dot(reflect(-kToLight, n), toEye), 0.0), 48.0);
+    color = mix(color, vec3(0.85, 0.95, 1.0), vCrest * vCrest * 0.35) + glint * 0.2;
   }
   float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uEye, vWorld));
   fragColor = vec4(mix(color, uFog, fog), vColor.a);

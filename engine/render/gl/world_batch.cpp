@@ -277,7 +277,7 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
       const Vec3 at = object.transform().position() + Vec3(0.f, 0.03f, 0.f);
       const float r = 0.55f * width + 0.05f;
       const Vec3 corner[4] = {at + Vec3(-r, 0.f, -r), at + Vec3(r, 0.f, -r), at + Vec3(r, 0.f, r), at + Vec3(-r, 0.f, r)};
-      AppendQuad(batch.shadows, corner, PackColor({0.f, 0.f, 0.f, 0.45f}), FlatKind::Shadow, 0.f);
+      AppendQuad(batch.shadows, corner, PackColor({0.f, 0.f, 0.f, 0.35f}), FlatKind::Shadow, 0.f);
     }
   }
 

@@ -1,0 +1,50 @@
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/desktop_options.h"
+
+using namespace desktop;
+
+TEST_CASE("the desktop options read the language, store, window and frames") {
+  DesktopOptions options;
+  bool help = true;
+  std::string error;
+  REQUIRE(ParseDesktopOptions({"--lang", "ja", "--store=/tmp/s.db", "--window", "960x540", "--frames", "5"}, options,
+                              help, error));
+  CHECK_FALSE(help);
+  CHECK(options.language == "ja");
+  CHECK(options.store == "/tmp/s.db");
+  CHECK(options.width == 960);
+  CHECK(options.height == 540);
+  CHECK(options.frames == 5);
+
+  DesktopOptions defaults;
+  REQUIRE(ParseDesktopOptions({}, defaults, help, error));
+  CHECK(defaults.width == 540);
+  CHECK(defaults.height == 960);
+  CHECK_FALSE(defaults.language);
+}
+
+TEST_CASE("a bad desktop option is named") {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--lang", "fr"}, {"--window", "0x960"}, {"--window", "540"}, {"--frames", "-1"},
+      {"--store", ""},  {"--lang"},            {"--fullscreen"},    {"stray"}};
+  for (const auto& args : cases) {
+    CAPTURE(args.front());
+    DesktopOptions options;
+    bool help = false;
+    std::string error;
+    CHECK_FALSE(ParseDesktopOptions(args, options, help, error));
+    CHECK(error.find(args.front()) != std::string::npos);
+  }
+}
+
+TEST_CASE("the store lives in the user's data folder") {
+  CHECK(DefaultStorePath("/data", "/home/kyle") == "/data/harborlight/save.db");
+  CHECK(DefaultStorePath(nullptr, "/home/kyle") == "/home/kyle/.local/share/harborlight/save.db");
+  // A relative XDG_DATA_HOME is to be ignored.
+  CHECK(DefaultStorePath("relative", "/home/kyle") == "/home/kyle/.local/share/harborlight/save.db");
+  CHECK(DefaultStorePath(nullptr, nullptr).empty());
+}

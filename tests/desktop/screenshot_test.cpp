@@ -1,0 +1,179 @@
+// Pictures of known states drawn by the headless runner, checked where the scene says things
+// are: the regions and colours that must be visible, not exact pixels.
+#include <doctest/doctest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/device/device.h"
+#include "engine/render/camera.h"
+#include "tests/app/sim_run_support.h"
+
+using nlohmann::json;
+using sim_test::RunSim;
+using sim_test::ScratchFolder;
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+struct Picture {
+  struct Vec3i {
+    int r, g, b;
+  };
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;
+
+  bool Load(const std::string& path) {
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!data) return false;
+    rgb.assign(data, data + static_cast<std::size_t>(width) * height * 3);
+    stbi_image_free(data);
+    return true;
+  }
+  // Screen points count from the bottom-left, as the game's cameras give them.
+  Vec3i At(int x, int yFromBottom) const {
+    const std::size_t i = (static_cast<std::size_t>(height - 1 - yFromBottom) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+// The fraction of pixels in the square of half-size `radius` around (x, y) that `match`.
+template <class Match>
+double Share(const Picture& picture, int x, int y, int radius, Match match) {
+  int hits = 0, total = 0;
+  for (int j = y - radius; j <= y + radius; ++j) {
+    for (int i = x - radius; i <= x + radius; ++i) {
+      if (i < 0 || j < 0 || i >= picture.width || j >= picture.height) continue;
+      ++total;
+      if (match(picture.At(i, j))) ++hits;
+    }
+  }
+  return total ? static_cast<double>(hits) / total : 0.0;
+}
+
+hl::Vec3 Vec(const json& a) { return {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()}; }
+
+const json* Component(const json& object, const char* type) {
+  for (const json& c : object["components"]) {
+    if (c["type"] == type) return &c["fields"];
+  }
+  return nullptr;
+}
+
+// Runs the game for the frames asked and draws the last one. False (with a message) when this
+// machine has no GL to draw with: the picture tests are then skipped.
+bool Shoot(std::vector<std::string> args, const ScratchFolder& folder, Picture& picture, std::vector<json>& dumps) {
+  const std::string png = folder / "shot.png";
+  args.insert(args.end(), {"--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", png});
+  const sim_test::SimResult result = RunSim(args);
+  if (result.status == 2 && result.err.find("screenshot: no picture") != std::string::npos) {
+    MESSAGE("skipped: no GL here (" << result.err.substr(0, result.err.find('\n')) << ")");
+    return false;
+  }
+  REQUIRE_MESSAGE(result.status == 0, result.err);
+  REQUIRE(picture.Load(png));
+  REQUIRE(picture.width == kWidth);
+  REQUIRE(picture.height == kHeight);
+  dumps = result.Documents();
+  return true;
+}
+
+// Where a world point lands on the picture, through the camera as the dumps place it.
+struct View {
+  hl::Scene scene;
+  hl::Camera* camera = nullptr;
+
+  View(const json& rig, const json& cameraObject) {
+    hl::Device::SetScreenSize(kWidth, kHeight);
+    hl::GameObject* root = scene.CreateGameObject("CameraRig");
+    root->transform().SetPosition(Vec(rig["transform"]["worldPosition"]));
+    root->transform().SetLocalEulerAngles(Vec(rig["transform"]["rotation"]));
+    hl::GameObject* eye = scene.CreateGameObject("Main Camera", &root->transform());
+    eye->transform().SetLocalPosition(Vec(cameraObject["transform"]["position"]));
+    eye->transform().SetLocalEulerAngles(Vec(cameraObject["transform"]["rotation"]));
+    camera = eye->AddComponent<hl::Camera>();
+    const json& fields = *Component(cameraObject, "Camera");
+    camera->SetFieldOfView(fields["fieldOfView"].get<float>());
+    camera->SetNearClipPlane(fields["nearClipPlane"].get<float>());
+    camera->SetFarClipPlane(fields["farClipPlane"].get<float>());
+  }
+  hl::Vec3 Screen(hl::Vec3 world) const { return camera->WorldToScreenPoint(world); }
+};
+
+bool Blue(Picture::Vec3i c) { return c.b > c.r + 40 && c.b >= c.g; }
+
+}  // namespace
+
+TEST_CASE("the sea view is sea from the ship down to the bottom of the screen") {
+  const ScratchFolder folder;
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "30"}, folder, picture, dumps)) return;
+  CHECK(Share(picture, kWidth / 2, kHeight / 6, 60, Blue) > 0.9);
+  CHECK(Share(picture, kWidth / 5, kHeight / 2, 40, Blue) > 0.9);
+}
+
+TEST_CASE("on the island the hero stands where the camera says, under his full bar, on the beach") {
+  const ScratchFolder folder;
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "60", "--set", "KEY_FocusIslandIndex=0", "--dump", "CameraRig", "--dump",
+              "CameraRig/Main Camera", "--dump", "IslandGroup/Hero", "--dump", "IslandGroup/Hero/HPBar"},
+             folder, picture, dumps)) {
+    return;
+  }
+  REQUIRE(dumps.size() == 4);
+  const View view(dumps[0], dumps[1]);
+  const hl::Vec3 hero = Vec(dumps[2]["transform"]["worldPosition"]);
+  const hl::Vec3 bar = view.Screen(Vec(dumps[3]["transform"]["worldPosition"]));
+  const hl::Vec3 body = view.Screen(hero + hl::Vec3(0.f, 1.f, 0.f));
+  const hl::Vec3 beside = view.Screen(hero + hl::Vec3(4.f, 0.f, 0.f));
+  const Picture::Vec3i sand = picture.At(static_cast<int>(beside.x), static_cast<int>(beside.y));
+  CHECK(sand.r > sand.b + 40);  // the beach is sandy, not sea
+  // The bar's fill colour (green) across its middle.
+  CHECK(Share(picture, static_cast<int>(bar.x), static_cast<int>(bar.y), 3,
+              [](Picture::Vec3i c) { return c.g > 150 && c.r < 140 && c.b < 140; }) > 0.5);
+  // Something that is not sand where the hero stands.
+  CHECK(Share(picture, static_cast<int>(body.x), static_cast<int>(body.y), 6, [&](Picture::Vec3i c) {
+          return std::abs(c.r - sand.r) + std::abs(c.g - sand.g) + std::abs(c.b - sand.b) > 90;
+        }) > 0.6);
+}
+
+TEST_CASE("in a fight the hero's bar shows the hit points he has lost") {
+  const ScratchFolder folder;
+  const std::string input = folder.Write("fight.txt", "drag 5 270 300 310 404 110\n");
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "300", "--set", "KEY_FocusIslandIndex=0", "--input", input, "--dump", "CameraRig", "--dump",
+              "CameraRig/Main Camera", "--dump", "IslandGroup/Hero/HPBar"},
+             folder, picture, dumps)) {
+    return;
+  }
+  REQUIRE(dumps.size() == 3);
+  const View view(dumps[0], dumps[1]);
+  const json& barFields = *Component(dumps[2], "SpriteRenderer");
+  const float fill = barFields["floatValues"][0].get<float>();
+  REQUIRE(barFields["floatNames"][0] == "_Cutoff");
+  REQUIRE_MESSAGE(fill < 0.95f, "the walk into the first camp no longer starts a fight");
+  REQUIRE(fill > 0.2f);
+  const hl::Vec3 centre = Vec(dumps[2]["transform"]["worldPosition"]);
+  const hl::Vec3 along = hl::QuatFromEuler(Vec(dumps[2]["transform"]["rotation"])) * hl::Vec3(1.f, 0.f, 0.f) *
+                         barFields["size"][0].get<float>();
+  const hl::Vec3 kept = view.Screen(centre + along * (fill * 0.5f - 0.5f));
+  const hl::Vec3 lost = view.Screen(centre + along * ((fill + 0.95f) * 0.5f - 0.5f));
+  const Picture::Vec3i keptColour = picture.At(static_cast<int>(kept.x), static_cast<int>(kept.y));
+  const Picture::Vec3i lostColour = picture.At(static_cast<int>(lost.x), static_cast<int>(lost.y));
+  CHECK(keptColour.g > 150);
+  CHECK(lostColour.g < 80);
+}
