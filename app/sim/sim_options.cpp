@@ -100,7 +100,11 @@ ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& o
       options.dumps.push_back({true, ""});
       continue;
     }
-    if (name == "--help" || name == "--dump-store") {
+    if (name == "--dump-ui" && equals == std::string::npos) {
+      options.dumps.push_back({false, "", true});
+      continue;
+    }
+    if (name == "--help" || name == "--dump-store" || name == "--dump-ui") {
       error = name + " takes no value";
       return ParseOutcome::Error;
     }
@@ -137,8 +141,11 @@ std::string SimUsage() {
          "  --lang en|ja     the system language (default: from LANG)\n"
          "  --screen WxH     the screen size in pixels (default 640x1136)\n"
          "  --frames N       how many frames to run (default 60)\n"
-         "  --input FILE     scripted pointer events by frame\n"
+         "  --input FILE     scripted pointer events by frame; \"F tap PATH\" taps the centre of\n"
+         "                   the interface element at PATH (a missing one stops the run, status 2)\n"
          "  --dump-store     after quitting, print every stored key as JSON\n"
+         "  --dump-ui        after quitting, print every interface element on screen as JSON:\n"
+         "                   path, kind, rectangle in screen pixels, sprite, text, fill, alpha\n"
          "  --dump PATH      after quitting, print the field lists of the object at PATH\n"
          "                   (\"Root/Child\"); may be given more than once\n"
          "  --content DIR    the content folder (default: content/ found above the program)\n"

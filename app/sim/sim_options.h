@@ -29,6 +29,7 @@ struct SimOptions {
   struct Dump {
     bool store = false;
     std::string path;
+    bool ui = false;  // every interface element on screen
   };
   std::vector<Dump> dumps;
 };

@@ -21,6 +21,8 @@
 #include "engine/render/gl/gl_headless.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_system.h"
 
 namespace sim {
 namespace {
@@ -55,8 +57,10 @@ bool ChooseAssets(const SimOptions& options) {
       return false;
     }
     hl::AudioClips::SetAssetsRoot(*options.assets);
+    hl::UiAtlases::SetAssetsRoot(*options.assets);
   } else if (const auto found = FindFolderAboveProgram("assets", "Audio")) {
     hl::AudioClips::SetAssetsRoot(*found);
+    hl::UiAtlases::SetAssetsRoot(*found);
   }
   return true;
 }
@@ -70,6 +74,12 @@ bool LoadInput(const SimOptions& options, std::optional<hl::InputScriptPlayer>& 
     return false;
   }
   player.emplace(std::move(loaded.script));
+  player->SetTapTarget([](hl::Scene& scene, const std::string& path) -> std::optional<hl::Vec2> {
+    hl::GameObject* object = hl::FindObjectByPath(scene, path);
+    const auto rect = object ? hl::UiSystem::ScreenRectOf(*object) : std::nullopt;
+    if (!rect) return std::nullopt;
+    return hl::Vec2{rect->x + rect->z * 0.5f, rect->y + rect->w * 0.5f};
+  });
   return true;
 }
 
@@ -78,6 +88,10 @@ int PrintDumps(const SimOptions& options, hl::Scene& scene) {
   for (const SimOptions::Dump& dump : options.dumps) {
     if (dump.store) {
       std::printf("%s\n", hl::StoreJson().c_str());
+      continue;
+    }
+    if (dump.ui) {
+      std::printf("%s\n", hl::UiSystem::Of(scene).DumpJson().c_str());
       continue;
     }
     hl::GameObject* object = hl::FindObjectByPath(scene, dump.path);
@@ -123,7 +137,13 @@ int RunSim(const SimOptions& options) {
   }
 
   for (int frame = 0; frame < options.frames && !scene.quitRequested(); ++frame) {
-    if (input) input->FeedNextFrame(scene);
+    if (input) {
+      input->FeedNextFrame(scene);
+      if (!input->error().empty()) {
+        Fail("the input script " + *options.input + " cannot go on: " + input->error());
+        return kExitBadUsage;
+      }
+    }
     scene.Step();
   }
   const bool pictured = !options.screenshot ||

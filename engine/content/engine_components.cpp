@@ -12,6 +12,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_elements.h"
+#include "engine/ui/ui_tweener.h"
 
 namespace hl {
 
@@ -28,6 +30,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<SpriteRenderer>();
   registry.Register<ParticleSystem>();
   registry.Register<Animator>();
+  registry.Register<UiCanvas>();
+  registry.Register<UiRect>();
+  registry.Register<UiSprite>();
+  registry.Register<UiLabel>();
+  registry.Register<UiButton>();
+  registry.Register<UiTweenPosition>();
+  registry.Register<UiTweenScale>();
+  registry.Register<UiTweenRotation>();
+  registry.Register<UiTweenAlpha>();
 }
 
 }  // namespace hl

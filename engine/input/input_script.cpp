@@ -55,11 +55,18 @@ std::string At(int line, const std::string& message) { return "line " + std::to_
 
 // Fills `entry` from the words of one line, or says what is wrong with them.
 std::string ParseLine(const std::vector<std::string>& words, InputScriptLine& entry) {
+  if (words.size() >= 2 && words[1] == "tap") {
+    if (!ParseCount(words[0], entry.frame)) return "bad frame number '" + words[0] + "'";
+    if (entry.frame == 0) return "frames count from 1";
+    if (words.size() < 3) return "a tap needs the path of an interface element: FRAME tap PATH";
+    for (std::size_t i = 2; i < words.size(); ++i) entry.tap += (i > 2 ? " " : "") + words[i];
+    return {};
+  }
   const bool drag = words[0] == "drag";
   const std::size_t expected = drag ? 7 : 4;
   if (words.size() != expected) {
     return drag ? "a drag needs 6 values: drag FRAME X0 Y0 X1 Y1 FRAMES"
-                : "expected FRAME down|move|up X Y, or drag FRAME X0 Y0 X1 Y1 FRAMES";
+                : "expected FRAME down|move|up X Y, FRAME tap PATH, or drag FRAME X0 Y0 X1 Y1 FRAMES";
   }
   const std::string& frameWord = drag ? words[1] : words[0];
   if (!ParseCount(frameWord, entry.frame)) return "bad frame number '" + frameWord + "'";

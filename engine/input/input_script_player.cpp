@@ -1,5 +1,7 @@
 #include "engine/input/input_script_player.h"
 
+#include <string>
+
 #include "engine/core/scene.h"
 
 namespace hl {
@@ -11,7 +13,8 @@ struct ScriptEvent {
   Vec2 at;
 };
 
-ScriptEvent EventOf(const InputScriptLine& line, std::uint64_t index) {
+ScriptEvent EventOf(const InputScriptLine& line, std::uint64_t index, Vec2 tapAt) {
+  if (!line.tap.empty()) return {line.frame + index, index == 0 ? PointerAction::Down : PointerAction::Up, tapAt};
   if (!line.drag) return {line.frame, line.action, line.from};
   if (index == 0) return {line.frame, PointerAction::Down, line.from};
   if (index > line.steps) return {line.frame + index, PointerAction::Up, line.to};
@@ -27,8 +30,18 @@ void InputScriptPlayer::FeedNextFrame(Scene& scene) {
   InputSystem& input = scene.System<InputSystem>();
   while (line_ < script_.lines.size()) {
     const InputScriptLine& line = script_.lines[line_];
-    const ScriptEvent event = EventOf(line, event_);
-    if (event.frame > frame) return;
+    if (line.frame + event_ > frame) return;
+    if (!line.tap.empty() && event_ == 0) {
+      const std::optional<Vec2> at = tapTarget_ ? tapTarget_(scene, line.tap) : std::nullopt;
+      if (!at) {
+        error_ = "line " + std::to_string(line.lineNumber) + ": no interface element " + line.tap + " to tap at frame " +
+                 std::to_string(frame);
+        line_ = script_.lines.size();
+        return;
+      }
+      tapAt_ = *at;
+    }
+    const ScriptEvent event = EventOf(line, event_, tapAt_);
     input.Feed(event.action, event.at.x, event.at.y);
     if (++event_ >= line.eventCount()) {
       ++line_;
