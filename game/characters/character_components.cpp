@@ -2,6 +2,8 @@
 
 #include "game/characters/camera_follow.h"
 #include "game/characters/fast_zone.h"
+#include "game/characters/friend.h"
+#include "game/characters/friend_elina.h"
 #include "game/characters/player.h"
 #include "game/characters/side_points.h"
 #include "game/flow/game_manager.h"
@@ -15,6 +17,8 @@ void RegisterCharacterComponents(hl::ComponentRegistry& registry) {
   registry.Register<LeftPoint>();
   registry.Register<RightPoint>();
   registry.Register<FastZone>();
+  registry.Register<Friend>();
+  registry.Register<FriendElina>();
 }
 
 }  // namespace game

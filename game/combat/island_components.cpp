@@ -1,9 +1,12 @@
 #include "game/combat/island_components.h"
 
 #include "game/combat/enemy.h"
+#include "game/resources/fishing.h"
 #include "game/resources/products.h"
 #include "game/resources/shake_tweener.h"
 #include "game/resources/the_apple_tree.h"
+#include "game/resources/the_chicken.h"
+#include "game/resources/the_chicken_meat.h"
 #include "game/resources/the_stone.h"
 #include "game/resources/the_tree.h"
 #include "game/resources/the_tree_for_wood.h"
@@ -28,6 +31,9 @@ void RegisterIslandComponents(hl::ComponentRegistry& registry) {
   registry.Register<Tree>();
   registry.Register<ShakeTweener>();
   registry.Register<TimedRemoval>();
+  registry.Register<TheChicken>();
+  registry.Register<TheChikenMeat>();
+  registry.Register<TheFish>();
 }
 
 }  // namespace game

@@ -153,8 +153,10 @@ TEST_CASE("in a fishing zone the hero lands a fish three seconds into every six-
   CHECK(rig.hero->isFishing);
   CHECK(rod->activeSelf());
   CHECK(rig.hero->lastAnim == "fishing_start");
+  // Fish landed: those in the bag and those still on the shore. A collected fish flies to the
+  // hero for 0.3 s before it goes; no check below falls in such a flight.
   const auto fishCount = [&] {
-    int n = 0;
+    int n = game::UserData::FishAmount();
     for (const auto& o : rig.scene.objects()) n += o && o->name() == "Clownfish" ? 1 : 0;
     return n;
   };
