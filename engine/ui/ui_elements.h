@@ -20,14 +20,20 @@ enum class UiPartKind { Canvas, Rect, Sprite, Label, Button };
 // an element's pieces only when its version moved.
 class UiPart : public Component {
  public:
+  UiPart() { ++generation_; }
+  ~UiPart() override { ++generation_; }
   virtual UiPartKind kind() const = 0;
   std::uint64_t version() const { return version_; }
+  // Grows whenever an interface part is made or deleted anywhere, so a cache of which
+  // objects carry which parts knows when to start over.
+  static std::uint64_t generation() { return generation_; }
 
  protected:
   void Changed() { ++version_; }
 
  private:
   std::uint64_t version_ = 1;
+  static inline std::uint64_t generation_ = 0;
 };
 
 // The root of a tree of interface elements. A screen canvas lays its children out on a

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/game_object.h"
@@ -30,15 +31,10 @@ std::uint64_t MixFloat(std::uint64_t hash, float value) {
   return Mix(hash, bits);
 }
 
-struct Parts {
-  UiRect* rect = nullptr;
-  UiSprite* sprite = nullptr;
-  UiLabel* label = nullptr;
-  UiButton* button = nullptr;
-  bool any() const { return rect || sprite || label || button; }
-};
+using Parts = detail::UiParts;
+using UiChild = detail::UiChild;
 
-Parts PartsOf(const GameObject& object) {
+Parts FindParts(const GameObject& object) {
   Parts parts;
   for (const auto& component : object.components()) {
     auto* part = dynamic_cast<UiPart*>(component.get());
@@ -60,6 +56,31 @@ Parts PartsOf(const GameObject& object) {
         break;
     }
   }
+  return parts;
+}
+
+// Which parts each object carries, kept until a part is made or deleted anywhere.
+struct PartsCache {
+  std::uint64_t generation = ~std::uint64_t{0};
+  std::unordered_map<std::uint64_t, Parts> byObject;
+};
+
+PartsCache& ThePartsCache() {
+  static PartsCache cache;
+  return cache;
+}
+
+Parts PartsOf(const GameObject& object) {
+  PartsCache& cache = ThePartsCache();
+  if (cache.generation != UiPart::generation()) {
+    cache.byObject.clear();
+    cache.generation = UiPart::generation();
+  }
+  const std::uint64_t key = (static_cast<std::uint64_t>(object.id().index) << 32) | object.id().generation;
+  const auto found = cache.byObject.find(key);
+  if (found != cache.byObject.end()) return found->second;
+  const Parts parts = FindParts(object);
+  cache.byObject.emplace(key, parts);
   return parts;
 }
 
@@ -224,6 +245,7 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
 
   struct Visit {
     std::vector<UiShownElement>& out;
+    std::vector<UiChild>& buffer;
     const UiCanvas* canvas;
     Mat4 world;
 
@@ -231,25 +253,26 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
                   const Handle<UiButton>& button) {
       const auto& children = parent.transform().children();
       if (children.empty()) return;
-      struct Child {
-        GameObject* object;
-        Parts parts;
-      };
-      std::vector<Child> list;
-      list.reserve(children.size());
+      // One buffer serves the whole walk: each level works on its own tail of it.
+      const std::size_t base = buffer.size();
       bool depths = false;
       for (const Transform* child : children) {
         GameObject& object = child->gameObject();
         if (!object.activeSelf()) continue;
-        Child entry{&object, PartsOf(object)};
-        if (entry.parts.rect && entry.parts.rect->depth() != 0) depths = true;
-        list.push_back(entry);
+        buffer.push_back({&object, PartsOf(object)});
+        if (buffer.back().parts.rect && buffer.back().parts.rect->depth() != 0) depths = true;
       }
+      const std::size_t end = buffer.size();
       if (depths)
-        std::stable_sort(list.begin(), list.end(), [](const Child& x, const Child& y) {
-          return (x.parts.rect ? x.parts.rect->depth() : 0) < (y.parts.rect ? y.parts.rect->depth() : 0);
-        });
-      for (const Child& child : list) Element(*child.object, child.parts, map, lo, hi, alpha, button);
+        std::stable_sort(buffer.begin() + static_cast<std::ptrdiff_t>(base), buffer.end(),
+                         [](const UiChild& x, const UiChild& y) {
+                           return (x.parts.rect ? x.parts.rect->depth() : 0) < (y.parts.rect ? y.parts.rect->depth() : 0);
+                         });
+      for (std::size_t i = base; i < end; ++i) {
+        const UiChild child = buffer[i];
+        Element(*child.object, child.parts, map, lo, hi, alpha, button);
+      }
+      buffer.resize(base);
     }
 
     void Element(GameObject& object, const Parts& parts, const UiAffine& parentMap, Vec2 parentMin, Vec2 parentMax,
@@ -296,7 +319,7 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
     UiAffine map;
     Vec2 lo, hi;
     CanvasFrame(*canvas, map, lo, hi);
-    Visit visit{out, canvas, canvas->worldSpace() ? canvas->transform().localToWorldMatrix() : Mat4{1.f}};
+    Visit visit{out, childBuffer_, canvas, canvas->worldSpace() ? canvas->transform().localToWorldMatrix() : Mat4{1.f}};
     visit.Children(canvas->gameObject(), map, lo, hi, 1.f, Handle<UiButton>());
   }
 }

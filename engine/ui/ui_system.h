@@ -50,6 +50,21 @@ struct UiShownElement {
   std::uint64_t signature = 0;    // versions and states that shape its pieces
 };
 
+namespace detail {
+// The interface parts of one object, found in one pass over its components.
+struct UiParts {
+  UiRect* rect = nullptr;
+  UiSprite* sprite = nullptr;
+  UiLabel* label = nullptr;
+  UiButton* button = nullptr;
+  bool any() const { return rect || sprite || label || button; }
+};
+struct UiChild {
+  GameObject* object;
+  UiParts parts;
+};
+}  // namespace detail
+
 // Lays out the scene's canvases, builds the draw list, and owns the pointer where the
 // interface is under it. The layout is redone only when something that shapes it changed.
 class UiSystem : public SceneSystem {
@@ -94,6 +109,7 @@ class UiSystem : public SceneSystem {
   void HandlePointer();
   const UiShownElement* HitTest(Vec2 screen) const;
 
+  std::vector<detail::UiChild> childBuffer_;
   std::vector<Handle<UiCanvas>> canvases_;
   std::vector<UiShownElement> shown_;
   std::vector<UiShownElement> scratch_;
