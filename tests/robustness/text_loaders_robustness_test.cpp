@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,12 @@ const char* const kInputSeeds[] = {
     "2 down 320 400\n"
     "3 up 320 400\n"
     "drag 10 320 300 480 620 30\n"
+    "45 tap Canvas/HUD/ButtonBag\n"
     "\n"
     "50 down 10.5 20.25   # hold\n"
     "\t51 move 15 -20\n"
     "60 up 15 20\n",
-    "1 down 0 0\r\n1 up 0 0\r\ndrag 1 1e3 2.5 -3 4 1\r\n200 move 639 1135\r\n",
+    "1 down 0 0\r\n1 up 0 0\r\ndrag 1 1e3 2.5 -3 4 1\r\n9 tap Canvas/Gone Button\r\n200 move 639 1135\r\n",
 };
 
 }  // namespace
@@ -83,10 +85,16 @@ TEST_CASE("robustness: input-script files, damaged, are refused naming the line,
     }
     hl::Scene scene;
     hl::InputScriptPlayer player(parsed.script);
+    // Elements whose path mentions "Gone" are not on the screen.
+    player.SetTapTarget([](hl::Scene&, const std::string& path) -> std::optional<hl::Vec2> {
+      if (path.find("Gone") != std::string::npos) return std::nullopt;
+      return hl::Vec2{320.f, 568.f};
+    });
     for (int frame = 0; frame < 240 && !player.finished(); ++frame) {
       player.FeedNextFrame(scene);
       scene.Step();
     }
+    if (!player.error().empty()) return CheckLineMessage(player.error(), c.bytes, false);
     return {};
   });
 }
