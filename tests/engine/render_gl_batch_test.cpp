@@ -67,7 +67,8 @@ TEST_CASE("every solid fills its box about its centre, with unit normals facing 
       {"cone 2 4 6 at 1 2 3", 0},
   };
   for (const auto& c : cases) {
-    CAPTURE(c.text);
+    const std::string text = c.text;
+    CAPTURE(text);
     const LookPart part = Part(c.text);
     std::vector<MeshVertex> out;
     AppendLookPart(part, out);

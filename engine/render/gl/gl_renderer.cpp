@@ -13,21 +13,25 @@
 namespace hl {
 namespace {
 
+// The solids are flat-shaded, one normal per face, so lighting each corner lights the face
+// exactly; the fragments only blend towards the fog, which keeps the software renderer's
+// per-pixel cost low.
 constexpr const char* kWorldVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec2 uFogRange;
 uniform float uTime;
 uniform int uSea;
-out vec3 vNormal;
 out vec4 vColor;
-out vec3 vWorld;
-out float vCrest;
+out float vFog;
+const vec3 kToLight = vec3(0.40, 0.82, 0.41);
 void main() {
   vec3 p = aPosition;
   vec3 n = aNormal;
-  vCrest = 0.0;
+  float crest = 0.0;
   if (uSea == 1) {
     // Two crossing swells; the normal follows their slope so the light ripples.
     float a = p.x * 0.35 + p.z * 0.1 + uTime * 1.3;
@@ -37,40 +41,30 @@ void main() {
     float dx = 0.18 * 0.35 * cos(a) - 0.12 * 0.2 * cos(b);
     float dz = 0.18 * 0.1 * cos(a) + 0.12 * 0.5 * cos(b);
     n = normalize(vec3(-dx, 1.0, -dz));
-    vCrest = clamp(h / 0.3, 0.0, 1.0);
+    crest = clamp(h / 0.3, 0.0, 1.0);
   }
-  vNormal = n;
-  vColor = aColor;
-  vWorld = p;
+  // Soft light: the far side of a solid is dimmed, never black.
+  float diffuse = clamp(dot(n, kToLight) * 0.6 + 0.4, 0.0, 1.0);
+  vec3 color = aColor.rgb * (0.45 + 0.65 * diffuse);
+  if (uSea == 1) {
+    vec3 toEye = normalize(uEye - p);
+    float glint = pow(max(dot(reflect(-kToLight, n), toEye), 0.0), 16.0);
+    color = mix(color, vec3(0.85, 0.95, 1.0), crest * crest * 0.35) + glint * 0.12;
+  }
+  vColor = vec4(color, aColor.a);
+  vFog = smoothstep(uFogRange.x, uFogRange.y, distance(uEye, p));
   gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
 
 constexpr const char* kWorldFragment = R"(#version 300 es
 precision mediump float;
-precision highp int;
-in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
-in float vCrest;
-uniform vec3 uEye;
+in float vFog;
 uniform vec3 uFog;
-uniform vec2 uFogRange;
-uniform int uSea;
 out vec4 fragColor;
-const vec3 kToLight = vec3(0.40, 0.82, 0.41);
 void main() {
-  vec3 n = normalize(vNormal);
-  // Soft light: the far side of a solid is dimmed, never black.
-  float diffuse = clamp(dot(n, kToLight) * 0.6 + 0.4, 0.0, 1.0);
-  vec3 color = vColor.rgb * (0.45 + 0.65 * diffuse);
-  if (uSea == 1) {
-    vec3 toEye = normalize(uEye - vWorld);
-    float glint = pow(max(dot(reflect(-kToLight, n), toEye), 0.0), 48.0);
-    color = mix(color, vec3(0.85, 0.95, 1.0), vCrest * vCrest * 0.35) + glint * 0.2;
-  }
-  float fog = smoothstep(uFogRange.x, uFogRange.y, distance(uEye, vWorld));
-  fragColor = vec4(mix(color, uFog, fog), vColor.a);
+  fragColor = vec4(mix(vColor.rgb, uFog, vFog), vColor.a);
 }
 )";
 
@@ -325,10 +319,11 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
 
   use(gpu_->world, gpu_->mesh);
   glUniform1f(gpu_->world.time, static_cast<float>(scene.time()));
-  glUniform1i(gpu_->world.sea, 1);
-  draw(meshStarts[0], batch_.sea.size());
+  // Solids first: the sea's costlier pixels are then only shaded where nothing covers them.
   glUniform1i(gpu_->world.sea, 0);
   draw(meshStarts[1], batch_.opaque.size());
+  glUniform1i(gpu_->world.sea, 1);
+  draw(meshStarts[0], batch_.sea.size());
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

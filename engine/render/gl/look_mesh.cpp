@@ -6,8 +6,8 @@
 namespace hl {
 namespace {
 
-constexpr int kRound = 12;  // segments around round solids: low-poly, still round
-constexpr int kRings = 6;   // latitude bands of each half of a sphere
+constexpr int kRound = 8;  // segments around round solids: low-poly, and a multiple of 4 so they reach their box
+constexpr int kRings = 3;   // latitude bands of each half of a sphere
 
 struct Builder {
   Mat4 placement;

@@ -116,6 +116,30 @@ Vec3 RandomDirection(std::uint64_t seed, int i) {
   return {r * std::cos(a), z, r * std::sin(a)};
 }
 
+// The six planes of the camera's view volume, each as (normal, distance) with the inside
+// positive.
+struct Frustum {
+  Vec4 planes[6];
+
+  explicit Frustum(const Mat4& m) {
+    const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const Vec4 row1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const Vec4 row2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const Vec4 row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    const Vec4 all[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (int i = 0; i < 6; ++i) {
+      const float length = glm::length(Vec3(all[i]));
+      planes[i] = length > 0.f ? all[i] / length : Vec4(0.f, 0.f, 0.f, 1.f);
+    }
+  }
+  bool Sees(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes) {
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+  }
+};
+
 struct Billboard {
   Vec3 right;
   Vec3 up;
@@ -203,6 +227,9 @@ WorldBatcher::Look& WorldBatcher::LookOf(const MeshRenderer& renderer, bool wate
       look.boundsMax = glm::max(look.boundsMax, v.position);
     }
   }
+  look.sphereCentre = (look.boundsMin + look.boundsMax) * 0.5f;
+  // Poses swing limbs a little outside the standing box.
+  look.sphereRadius = glm::length(look.boundsMax - look.boundsMin) * 0.5f * 1.3f;
   // Limbs are told apart by where they sit: legs low and to the side, arms at shoulder height
   // and furthest out; a held tool goes with the arm on its side.
   const float height = std::max(look.boundsMax.y, 1e-3f);
@@ -235,7 +262,9 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
   batch.particles.clear();
   batch.cameraPosition = camera.transform().position();
   const Billboard view{camera.transform().right(), camera.transform().up()};
+  const Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
   const double now = scene.time();
+  culled_ = 0;
 
   for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
     if (!renderer->enabled()) continue;
@@ -246,6 +275,12 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
     const Mat4 world = object.transform().localToWorldMatrix();
     if (water) {
       AppendTransformed(look.vertices, 0, look.vertices.size(), world, batch.sea);
+      continue;
+    }
+    const Vec3 scale = object.transform().lossyScale();
+    const float largest = std::max(std::fabs(scale.x), std::max(std::fabs(scale.y), std::fabs(scale.z)));
+    if (!frustum.Sees(Vec3(world * Vec4(look.sphereCentre, 1.f)), look.sphereRadius * largest + 0.5f)) {
+      ++culled_;
       continue;
     }
     Mat4 body = world;
@@ -270,7 +305,6 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
                         look.partTransparent[p] ? batch.transparent : batch.opaque);
     }
     // A soft round shadow under anything that stands on the ground and is not the ground.
-    const Vec3 scale = object.transform().lossyScale();
     const Vec3 extent = (look.boundsMax - look.boundsMin) * glm::abs(scale);
     const float width = std::max(extent.x, extent.z);
     if (width < 8.f && extent.y > 0.15f && (animator || width > 0.05f)) {

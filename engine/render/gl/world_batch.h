@@ -46,6 +46,8 @@ class WorldBatcher {
 
   void Build(Scene& scene, const Camera& camera, WorldBatch& batch);
   std::size_t cachedLooks() const { return looks_.size(); }
+  // Looks left out of the last frame because the camera cannot see them.
+  std::size_t culledLooks() const { return culled_; }
 
  private:
   struct Look {
@@ -58,6 +60,8 @@ class WorldBatcher {
     std::vector<bool> partTransparent;
     Vec3 boundsMin{0.f};
     Vec3 boundsMax{0.f};
+    Vec3 sphereCentre{0.f};
+    float sphereRadius = 0.f;
     bool water = false;
     std::uint64_t seen = 0;
   };
@@ -65,6 +69,7 @@ class WorldBatcher {
 
   std::unordered_map<const MeshRenderer*, Look> looks_;
   std::uint64_t generation_ = 0;
+  std::size_t culled_ = 0;
 };
 
 }  // namespace hl

@@ -1,0 +1,121 @@
+// Frames of the game drawn headless at the phone's portrait size through EGL: the sea and
+// the island with a fight, each a whole frame (one game step, then the drawing, finished),
+// and the time from nothing to the first drawn frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/log/debug.h"
+#include "engine/render/gl/gl_headless.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/store/save_store.h"
+#include "game/foundation/game_components.h"
+#include "game/foundation/user_data.h"
+
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kSeaIndex = 999;
+
+bool LoadGame(hl::Scene& scene, int focusIsland) {
+  hl::SaveStore::UseBackend(nullptr);
+  game::detail::ResetUserDataCache();
+  hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+  game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+  hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+  hl::Device::SetScreenSize(kWidth, kHeight);
+  game::UserData::SetFocusIslandIndex(focusIsland);
+  return hl::LoadSceneFile(scene, hl::SceneFileOf("Game"));
+}
+
+// The hero walks from the beach into the first camp, where the fight starts.
+void WalkIntoTheFirstCamp(hl::Scene& scene) {
+  hl::InputSystem& input = scene.System<hl::InputSystem>();
+  scene.Step(4);
+  input.PointerDown(270.f, 300.f);
+  for (int i = 1; i <= 110; ++i) {
+    scene.Step();
+    input.PointerMove(270.f + 40.f * static_cast<float>(i) / 110.f, 300.f + 104.f * static_cast<float>(i) / 110.f);
+  }
+  scene.Step();
+  input.PointerUp(310.f, 404.f);
+  scene.Step(60);
+}
+
+void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
+  hl::LogCapture quiet;
+  std::string why;
+  auto gl = hl::HeadlessGl::Create(kWidth, kHeight, why);
+  if (!gl) {
+    state.SkipWithError(("no GL: " + why).c_str());
+    return;
+  }
+  auto renderer = hl::GlRenderer::Create(why);
+  if (!renderer) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  hl::Scene scene(5);
+  if (!LoadGame(scene, focusIsland)) {
+    state.SkipWithError("the Game scene does not load");
+    return;
+  }
+  scene.Step();
+  if (fight) WalkIntoTheFirstCamp(scene);
+  hl::FrameStats stats;
+  for (auto _ : state) {
+    scene.Step();
+    stats = renderer->Render(scene, kWidth, kHeight);
+    gl->Finish();
+  }
+  state.SetItemsProcessed(state.iterations());  // items per second: frames per second
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["state_changes"] = stats.stateChanges;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+
+void BM_SeaFrame(benchmark::State& state) { DrawnFrames(state, kSeaIndex, false); }
+void BM_IslandFightFrame(benchmark::State& state) { DrawnFrames(state, 0, true); }
+
+// From no context at all to the first frame on screen: the context, the shaders, the scene,
+// one step and one drawing. The first run also loads the driver.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  hl::LogCapture quiet;
+  double first = -1.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string why;
+    auto gl = hl::HeadlessGl::Create(kWidth, kHeight, why);
+    if (!gl) {
+      state.SkipWithError(("no GL: " + why).c_str());
+      return;
+    }
+    auto renderer = hl::GlRenderer::Create(why);
+    hl::Scene scene(5);
+    if (!renderer || !LoadGame(scene, kSeaIndex)) {
+      state.SkipWithError("the first frame cannot be drawn");
+      return;
+    }
+    scene.Step();
+    renderer->Render(scene, kWidth, kHeight);
+    gl->Finish();
+    if (first < 0.0) first = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["first_run_s"] = first;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_IslandFightFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
