@@ -8,6 +8,7 @@
 #include "game/foundation/invoker.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
+#include "game/progression/progression_components.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<NativePlugin>();
   RegisterIslandComponents(registry);
   RegisterCharacterComponents(registry);
+  RegisterProgressionComponents(registry);
 }
 
 }  // namespace game
