@@ -20,6 +20,9 @@
 namespace hl {
 namespace {
 
+// Far deeper than any screen; a runaway hierarchy must not exhaust the stack.
+constexpr int kMaxLevels = 200;
+
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
   hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
   return hash;
@@ -248,6 +251,7 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
     std::vector<UiChild>& buffer;
     const UiCanvas* canvas;
     Mat4 world;
+    int level = 0;
 
     void Children(const GameObject& parent, const UiAffine& map, Vec2 lo, Vec2 hi, float alpha,
                   const Handle<UiButton>& button) {
@@ -311,7 +315,16 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
         shown.signature = h;
         out.push_back(std::move(shown));
       }
-      Children(object, map, lo, hi, alpha, button);
+      if (++level > kMaxLevels) {
+        static bool told = false;
+        if (!told)
+          Debug::LogError("Interface element " + object.path() + " is nested deeper than " +
+                          std::to_string(kMaxLevels) + " levels; what lies below it is not shown");
+        told = true;
+      } else {
+        Children(object, map, lo, hi, alpha, button);
+      }
+      --level;
     }
   };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/debug.h"
 #include "engine/render/camera.h"
 #include "tests/engine/ui_support.h"
 
@@ -207,4 +208,22 @@ TEST_CASE("A world canvas puts its pieces in the world, facing along its object'
   f.input.PointerDown(320.f, 568.f);
   f.scene.Step();
   CHECK_FALSE(f.ui().pointerCaptured());
+}
+
+TEST_CASE("A runaway hierarchy is cut off with one log line instead of exhausting the stack") {
+  Fixture f;
+  LogCapture log;
+  GameObject* parent = f.canvasObject;
+  for (int i = 0; i < 5000; ++i) {
+    parent = f.scene.CreateGameObject("Level", &parent->transform());
+    parent->AddComponent<UiSprite>()->SetSpriteName("white");
+  }
+  f.scene.Step(2);
+  const std::size_t shown = f.ui().shown().size();
+  CHECK(shown > 100);
+  CHECK(shown < 5000);
+  std::size_t lines = 0;
+  for (const LogEntry& entry : log.entries())
+    if (entry.message.find("nested deeper than") != std::string::npos) ++lines;
+  CHECK(lines == 1);
 }
