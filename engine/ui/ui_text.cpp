@@ -90,6 +90,7 @@ std::u32string DecodeUtf8(std::string_view text) {
 
 TextLayout LayoutText(const GlyphAtlas& atlas, std::u32string_view text, const UiTextStyle& style, Vec2 boxSize) {
   TextLayout layout;
+  if (text.empty()) return layout;
   const float size = std::max(style.fontSize, 0.f);
   const float scale = size / atlas.em;
   const float lineHeight = (atlas.lineHeight > 0.f ? atlas.lineHeight : atlas.em * 1.4f) * scale;

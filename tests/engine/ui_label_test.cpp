@@ -130,6 +130,8 @@ TEST_CASE("A label draws its glyphs in its box with its colour, outline and prin
   CHECK(first.color.b == doctest::Approx(0.f));
   CHECK(label->printedSize().x == doctest::Approx(10.f + 10.f + 6.f + 10.f));
   CHECK(label->printedSize().y == doctest::Approx(20.f));
+  label->SetText("");
+  CHECK(label->printedSize() == Vec2{0.f});
 }
 
 TEST_CASE("Broken UTF-8 reads as replacement characters, never past the text") {
