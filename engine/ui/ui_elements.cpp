@@ -102,6 +102,16 @@ void UiRect::SetAlpha(float alpha) {
   Changed();
 }
 
+Vec2 UiRect::anchoredPosition() const {
+  const Vec3 p = transform().localPosition();
+  return {p.x, p.y};
+}
+
+void UiRect::SetAnchoredPosition(Vec2 position) {
+  const Vec3 p = transform().localPosition();
+  transform().SetLocalPosition({position.x, position.y, p.z});
+}
+
 void UiRect::SetAnchored(bool anchored) {
   if (anchored_ == anchored) return;
   // The next layout keeps the place the element has then.

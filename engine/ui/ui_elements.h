@@ -96,6 +96,9 @@ class UiRect : public UiPart {
   void SetDepth(int depth);
   float alpha() const { return alpha_; }
   void SetAlpha(float alpha);
+  // The pivot's offset from the anchors' reference point: the transform's local x and y.
+  Vec2 anchoredPosition() const;
+  void SetAnchoredPosition(Vec2 position);
 
   // An anchored element follows its parent's rectangle. Releasing the anchoring keeps the
   // element where and as large as it is now; from then on only its transform moves it.

@@ -67,7 +67,7 @@ TEST_CASE("Anchors, pivot, size and offsets place a rectangle within its parent"
     auto* rect = e->GetComponent<UiRect>();
     rect->SetAnchors(c.anchorMin, c.anchorMax);
     rect->SetPivot(c.pivot);
-    e->transform().SetLocalPosition(c.position);
+    rect->SetAnchoredPosition({c.position.x, c.position.y});
     CHECK(Near(f.RectOf(e), c.screen));
   }
 }
