@@ -5,9 +5,11 @@
 #include "game/flow/bgm_manager.h"
 #include "game/flow/native_plugin.h"
 #include "game/flow/se_manager.h"
+#include "game/flow/story_manager.h"
 #include "game/foundation/invoker.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
+#include "game/progression/clear_effect.h"
 #include "game/progression/progression_components.h"
 
 namespace game {
@@ -19,6 +21,9 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<BGMManager>();
   registry.Register<SEManager>();
   registry.Register<NativePlugin>();
+  registry.Register<StoryManager>();
+  registry.Register<ClearEffect>();
+  registry.Register<ComingSoonNotice>();
   RegisterIslandComponents(registry);
   RegisterCharacterComponents(registry);
   RegisterProgressionComponents(registry);

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <doctest/doctest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/object_path.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_system.h"
+#include "game/flow/bgm_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/se_manager.h"
+#include "game/foundation/game_components.h"
+#include "game/foundation/user_data.h"
+#include "tests/engine/audio_test_support.h"
+#include "tests/engine/store_temp_dir.h"
+#include "tests/game/characters/hero_rig.h"
+#include "tests/game/foundation/fresh_save.h"
+
+namespace story_test {
+
+// The hero's small island with the game's interface canvas holding `canvasChildren` (the
+// real story layer, clear effect or coming-soon screen), the music and sound managers with
+// every clip the story and the chapter clear play, over a fresh save, on a 640 x 1136 phone
+// in the given language.
+struct StoryRig {
+  StoryRig(const std::string& canvasChildren, const std::string& managerFields, const char* language,
+           int focusIsland = 0) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.File("Audio/BGM"));
+    fs::create_directories(dir.File("Audio/SE"));
+    for (const char* name : {"BGM_Story", "BGM_0_story_boss_appear", "BGM_Main_Sea", "BGM_Main_Island",
+                             "BGM_1_boss_war"}) {
+      audio_test::WriteFile(dir.File(std::string("Audio/BGM/") + name + ".wav"), audio_test::WavOfFrames(600000));
+    }
+    for (const char* name : {"rclick-13693", "SE_ClearChapter", "SE_Affter_ClearBoss"}) {
+      audio_test::WriteFile(dir.File(std::string("Audio/SE/") + name + ".wav"), audio_test::WavOfFrames(30000));
+    }
+    hl::AudioClips::SetAssetsRoot(dir.File(""));
+    hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
+    previousContent_ = hl::Resources::ContentRoot();
+    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    hl::Device::SetScreenSize(640, 1136);
+    hl::Device::SetLanguage(language);
+    game::UserData::SetFocusIslandIndex(focusIsland);
+
+    hl::GameObject* audio = scene.CreateGameObject("AudioManager");
+    bgm = audio->AddComponent<game::BGMManager>();
+    se = audio->AddComponent<game::SEManager>();
+
+    const std::string objects = R"({"name": "UI", "components": [{"type": "UiCanvas"}], "children": [)" +
+                                canvasChildren + "]}";
+    const std::string file = dir.File("Story.json");
+    audio_test::WriteText(file, hero_test::HeroRig::SceneText(
+                                    hero_test::HeroOptions().Extra(objects).Manager(managerFields).Focus(focusIsland)));
+    REQUIRE(hl::LoadSceneFile(scene, file));
+    manager = scene.Find("GameManager")->GetComponent<game::GameManager>();
+    REQUIRE(manager != nullptr);
+    scene.Step();
+  }
+  ~StoryRig() {
+    hl::Device::ClearLanguageOverride();
+    hl::AudioClips::SetAssetsRoot("assets");
+    hl::Resources::SetContentRoot(previousContent_);
+  }
+  StoryRig(const StoryRig&) = delete;
+  StoryRig& operator=(const StoryRig&) = delete;
+
+  hl::GameObject& At(const std::string& path) const {
+    hl::GameObject* found = hl::FindObjectByPath(scene, path);
+    REQUIRE_MESSAGE(found != nullptr, "no object " << path);
+    return *found;
+  }
+  template <class T>
+  T& Get(const std::string& path) const {
+    T* found = At(path).GetComponent<T>();
+    REQUIRE_MESSAGE(found != nullptr, "no such component on " << path);
+    return *found;
+  }
+  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
+
+  // Whether the interface shows the element now, and where: the middle of its rectangle.
+  bool OnScreen(const std::string& path) {
+    hl::UiSystem::Of(scene).Refresh();
+    return hl::UiSystem::ScreenRectOf(At(path)).has_value();
+  }
+  hl::Vec2 CentreOf(const std::string& path) {
+    hl::UiSystem::Of(scene).Refresh();
+    const auto rect = hl::UiSystem::ScreenRectOf(At(path));
+    REQUIRE_MESSAGE(rect.has_value(), path << " is not on screen");
+    return {rect->x + 0.5f * rect->z, rect->y + 0.5f * rect->w};
+  }
+  // A finger pressed and lifted over the element's middle, a frame each.
+  void Tap(const std::string& path) {
+    const hl::Vec2 at = CentreOf(path);
+    TapAt(at);
+  }
+  void TapAt(hl::Vec2 at) {
+    input().PointerDown(at.x, at.y);
+    scene.Step();
+    input().PointerUp(at.x, at.y);
+    scene.Step();
+  }
+
+  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+  hl::InputSystem& input() { return scene.System<hl::InputSystem>(); }
+
+  std::string Music() const {
+    const hl::AudioSource* music = bgm->gameObject().GetComponents<hl::AudioSource>().front();
+    return music->isPlaying() && music->clip() ? music->clip()->name() : "";
+  }
+  bool EffectPlaying(const std::string& name) const {
+    const auto sources = bgm->gameObject().GetComponents<hl::AudioSource>();
+    for (std::size_t i = 1; i < sources.size(); ++i) {
+      if (sources[i]->isPlaying() && sources[i]->clip() && sources[i]->clip()->name() == name) return true;
+    }
+    return false;
+  }
+
+  std::string previousContent_;
+  FreshSave save;
+  TempDir dir;
+  hl::Scene scene;
+  game::BGMManager* bgm = nullptr;
+  game::SEManager* se = nullptr;
+  game::GameManager* manager = nullptr;
+};
+
+}  // namespace story_test
