@@ -151,7 +151,7 @@ void FriendBase<Self>::StartUp() {
     if (hl::GameObject* model = hl::Instantiate(hl::Resources::Load(NewCharaModelPath()), &this->transform())) {
       model->transform().SetLocalPosition(hl::Vec3{0.f});
       model->transform().SetLocalScale(kModelScale);
-      animator = model->template GetComponentInChildren<hl::Animator>(true);
+      animator = model->GetComponentInChildren<hl::Animator>(true);
     }
   }
   SetAnim("idle");
