@@ -25,6 +25,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/ui/ui_atlas.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ bool ChooseFolders() {
   hl::Resources::SetContentRoot(*content);
   if (const auto assets = sim::FindFolderAboveProgram("assets", "Audio")) {
     hl::AudioClips::SetAssetsRoot(*assets);
+    hl::UiAtlases::SetAssetsRoot(*assets);
   } else {
     Say("no generated assets found above the program: the game plays silent");
   }
@@ -189,6 +191,12 @@ int main(int argc, char** argv) {
   }
 
   if (!ChooseFolders()) return kExitCannotRun;
+  std::string note;
+  if (!renderer->DrawInterface(hl::AudioClips::AssetsRoot(), error, note)) {
+    Say(error);
+    return kExitCannotRun;
+  }
+  if (!note.empty()) Say(note.substr(0, note.size() - 1));
   const auto buildList = hl::LoadBuildList();
   if (!buildList) {
     Say("the build list of the content cannot be read");

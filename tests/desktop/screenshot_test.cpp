@@ -177,3 +177,43 @@ TEST_CASE("in a fight the hero's bar shows the hit points he has lost") {
   CHECK(keptColour.g > 150);
   CHECK(lostColour.g < 80);
 }
+
+TEST_CASE("the interface draws its sprites and labels where its draw list puts them") {
+  const ScratchFolder folder;
+  folder.Write("content/scenes/build_list.json", R"({"scenes": ["Game"]})");
+  folder.Write("content/scenes/Game.json", R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "components": [
+      {"type": "Camera", "fields": {"backgroundColor": [0.1, 0.1, 0.1, 1]}}]},
+    {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "UiRect", "fields": {"size": [400, 300]}},
+        {"type": "UiSprite", "fields": {"sprite": "button_blue", "type": "sliced"}}]},
+      {"name": "Title", "transform": {"position": [0, 300, 0]}, "components": [
+        {"type": "UiRect", "fields": {"size": [600, 120]}},
+        {"type": "UiLabel", "fields": {"text": "Harborlight", "fontSize": 72, "color": [1, 0.9, 0.2, 1],
+          "outline": true, "outlineColor": [0, 0, 0, 1], "outlineWidth": 3}}]}]}]})");
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "3", "--content", folder / "content", "--dump-ui"}, folder, picture, dumps)) return;
+  REQUIRE(dumps.size() == 1);
+  const json& shown = dumps[0];
+  REQUIRE(shown.size() == 2);
+  const auto rect = [&](std::size_t i) {
+    const json& r = shown[i]["rect"];
+    return hl::Vec4(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>());
+  };
+  const hl::Vec4 panel = rect(0);
+  const hl::Vec4 title = rect(1);
+  REQUIRE(shown[1]["kind"] == "label");
+
+  CHECK(Share(picture, static_cast<int>(panel.x + panel.z / 2), static_cast<int>(panel.y + panel.w / 2), 20, Blue) > 0.9);
+  const auto yellow = [](Picture::Vec3i c) { return c.r > 200 && c.g > 170 && c.b < 120; };
+  const auto dark = [](Picture::Vec3i c) { return c.r < 15 && c.g < 15 && c.b < 15; };
+  const int cx = static_cast<int>(title.x + title.z / 2);
+  const int cy = static_cast<int>(title.y + title.w / 2);
+  const int half = static_cast<int>(title.w / 2) - 2;
+  CHECK(Share(picture, cx, cy, half, yellow) > 0.05);  // the letters
+  CHECK(Share(picture, cx, cy, half, dark) > 0.02);    // their outline, darker than the background
+  // Nothing of the label outside its box: above it is background only.
+  CHECK(Share(picture, cx, static_cast<int>(title.y + title.w) + 40, 20, yellow) == 0.0);
+  CHECK(Share(picture, cx, static_cast<int>(panel.y) - 60, 20, Blue) == 0.0);
+}

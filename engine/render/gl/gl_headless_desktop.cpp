@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
+#include "engine/audio/audio_clips.h"
 #include "engine/render/gl/gl_renderer.h"
 
 namespace hl {
@@ -147,6 +148,12 @@ ScreenshotResult SaveScreenshot(Scene& scene, int width, int height, const std::
     std::fprintf(stderr, "screenshot: no picture, %s\n", why.c_str());
     return ScreenshotResult::NoGl;
   }
+  std::string note;
+  if (!renderer->DrawInterface(AudioClips::AssetsRoot(), why, note)) {
+    std::fprintf(stderr, "screenshot: no picture, %s\n", why.c_str());
+    return ScreenshotResult::NoGl;
+  }
+  if (!note.empty()) std::fprintf(stderr, "screenshot: %s", note.c_str());
   renderer->Render(scene, width, height);
   std::vector<std::uint8_t> pixels = gl->ReadPixels();
   for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the picture is opaque

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/render/gl/gl_interface.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/ui/ui_system.h"
 #include "engine/render/camera.h"
 
 namespace hl {
@@ -125,48 +128,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& why) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    why = std::string("a shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& why) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, why);
-  if (!vs) return 0;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, why);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  const GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    why = std::string("the shaders do not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
-}
-
 struct Program {
   GLuint id = 0;
   GLint viewProjection = -1, eye = -1, fog = -1, fogRange = -1, time = -1, sea = -1;
@@ -263,9 +224,9 @@ std::vector<GLint> Upload(const Stream& s, std::initializer_list<const std::vect
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& why) {
   auto gpu = std::make_unique<Gpu>();
-  gpu->world.id = Link(kWorldVertex, kWorldFragment, why);
+  gpu->world.id = LinkProgram(kWorldVertex, kWorldFragment, why);
   if (!gpu->world.id) return nullptr;
-  gpu->flat.id = Link(kFlatVertex, kFlatFragment, why);
+  gpu->flat.id = LinkProgram(kFlatVertex, kFlatFragment, why);
   if (!gpu->flat.id) return nullptr;
   gpu->world.Locate();
   gpu->flat.Locate();
@@ -277,6 +238,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& why) {
 GlRenderer::GlRenderer(std::unique_ptr<Gpu> gpu) : gpu_(std::move(gpu)) {}
 GlRenderer::~GlRenderer() = default;
 
+bool GlRenderer::DrawInterface(const std::filesystem::path& assetsRoot, std::string& why, std::string& note) {
+  interface_ = GlInterface::Create(assetsRoot, why, note);
+  return interface_ != nullptr;
+}
+
 FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   FrameStats stats;
   glViewport(0, 0, width, height);
@@ -285,7 +251,10 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   glClearColor(sky.r, sky.g, sky.b, 1.f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera) return stats;
+  if (!camera) {
+    if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), Mat4(1.f), width, height, stats);
+    return stats;
+  }
 
   batcher_.Build(scene, *camera, batch_);
   const Mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
@@ -342,6 +311,7 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), viewProjection, width, height, stats);
   return stats;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 namespace hl {
 
+class GlInterface;
 class Scene;
 
 struct FrameStats {
@@ -29,6 +31,11 @@ class GlRenderer {
   // cleared to the sea-fog colour.
   FrameStats Render(Scene& scene, int width, int height);
 
+  // Draws the interface toolkit's draw list over the world from now on, with the atlas
+  // pictures in `assetsRoot`/UI. False, with `why` set, when its shaders fail; an atlas
+  // picture that cannot be read is a line in `note` and its parts show as flat colour.
+  bool DrawInterface(const std::filesystem::path& assetsRoot, std::string& why, std::string& note);
+
   const WorldBatch& lastBatch() const { return batch_; }
 
  private:
@@ -36,6 +43,7 @@ class GlRenderer {
   explicit GlRenderer(std::unique_ptr<Gpu> gpu);
 
   std::unique_ptr<Gpu> gpu_;
+  std::unique_ptr<GlInterface> interface_;
   WorldBatcher batcher_;
   WorldBatch batch_;
 };
