@@ -9,6 +9,7 @@
 #include "game/foundation/invoker.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
+#include "game/ui/ui_components.h"
 #include "game/progression/clear_effect.h"
 #include "game/progression/progression_components.h"
 
@@ -26,6 +27,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<ComingSoonNotice>();
   RegisterIslandComponents(registry);
   RegisterCharacterComponents(registry);
+  RegisterScreenComponents(registry);
   RegisterProgressionComponents(registry);
 }
 

@@ -1,0 +1,256 @@
+#include "game/progression/upgrade_manager.h"
+
+#include <cstdio>
+
+#include "engine/core/time.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/se_manager.h"
+#include "game/foundation/define.h"
+#include "game/foundation/user_data.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<const char*, 8> kPortraits = {"story_player_1_1", "story_chara_1_1", "story_chara_2_1",
+                                                   "story_chara_3_1",  "story_chara_4_1", "story_chara_5_1",
+                                                   "story_chara_6_1",  "story_chara_7_1"};
+constexpr std::array<const char*, 8> kLockedPortraits = {
+    "story_player_1_1",   "story_chara_1_1",    "story_chara_2_lock", "story_chara_3_lock",
+    "story_chara_4_lock", "story_chara_5_lock", "story_chara_6_lock", "story_chara_7_lock"};
+constexpr std::array<const char*, 8> kNames = {"カイル", "エドワード", "エリナ", "ジョーイ",
+                                               "トム",   "リカルド",   "レオ",   "セリーナ"};
+constexpr std::array<const char*, 8> kNamesEn = {"Kyle", "Edward", "Elina", "ジョーイ", "トム", "リカルド", "レオ", "セリーナ"};
+
+std::array<std::string, 8> Column(const std::array<const char*, 8>& texts) {
+  std::array<std::string, 8> column;
+  for (std::size_t i = 0; i < texts.size(); ++i) column[i] = texts[i];
+  return column;
+}
+
+// A portrait index outside the eight reads as the hero's.
+std::size_t Row(int index) { return index >= 0 && index < 8 ? static_cast<std::size_t>(index) : 0; }
+
+enum class Owner { Kyle, Edward, Elina };
+
+Owner OwnerOf(CharaName chara) {
+  if (chara == CharaName::Edward) return Owner::Edward;
+  if (chara == CharaName::Elina) return Owner::Elina;
+  return Owner::Kyle;
+}
+
+void SetShown(const hl::Handle<hl::GameObject>& object, bool shown) {
+  if (hl::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void PlayButtonSound() {
+  if (SEManager* se = SEManager::Instance()) se->PlaySE(std::string(Define::SE_BUTTON), 0.f, 1.f, 1.f);
+}
+
+std::string Decimal(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  return text;
+}
+
+}  // namespace
+
+int StatLevel(UpgradeStat stat, CharaName chara) {
+  switch (OwnerOf(chara)) {
+    case Owner::Edward:
+      return stat == UpgradeStat::HP            ? UserData::HPLevel_Friend()
+             : stat == UpgradeStat::AttackPower ? UserData::AttackPowerLevel_Friend()
+                                                : UserData::DefencePowerLevel_Friend();
+    case Owner::Elina:
+      return stat == UpgradeStat::HP            ? UserData::HPLevel_Elina()
+             : stat == UpgradeStat::AttackPower ? UserData::AttackPowerLevel_Elina()
+                                                : UserData::DefencePowerLevel_Elina();
+    case Owner::Kyle:
+      break;
+  }
+  return stat == UpgradeStat::HP            ? UserData::HPLevel()
+         : stat == UpgradeStat::AttackPower ? UserData::AttackPowerLevel()
+                                            : UserData::DefencePowerLevel();
+}
+
+void SetStatLevel(UpgradeStat stat, CharaName chara, int level) {
+  switch (OwnerOf(chara)) {
+    case Owner::Edward:
+      if (stat == UpgradeStat::HP) UserData::SetHPLevel_Friend(level);
+      else if (stat == UpgradeStat::AttackPower) UserData::SetAttackPowerLevel_Friend(level);
+      else UserData::SetDefencePowerLevel_Friend(level);
+      return;
+    case Owner::Elina:
+      if (stat == UpgradeStat::HP) UserData::SetHPLevel_Elina(level);
+      else if (stat == UpgradeStat::AttackPower) UserData::SetAttackPowerLevel_Elina(level);
+      else UserData::SetDefencePowerLevel_Elina(level);
+      return;
+    case Owner::Kyle:
+      break;
+  }
+  if (stat == UpgradeStat::HP) UserData::SetHPLevel(level);
+  else if (stat == UpgradeStat::AttackPower) UserData::SetAttackPowerLevel(level);
+  else UserData::SetDefencePowerLevel(level);
+}
+
+int PriceMultiplier(UpgradeStat stat, CharaName chara) {
+  // Rows: hit points, attack, defence; columns: Kyle, Edward, Elina.
+  static constexpr int kMultipliers[3][3] = {{30, 40, 50}, {50, 60, 70}, {40, 50, 60}};
+  return kMultipliers[static_cast<int>(stat)][static_cast<int>(OwnerOf(chara))];
+}
+
+int UpgradePrice(UpgradeStat stat, CharaName chara) { return StatLevel(stat, chara) * PriceMultiplier(stat, chara); }
+
+// --- The window ---
+
+UpgradeManager::UpgradeManager() : IconList(Column(kPortraits)), NameList(Column(kNames)), NameList_EN(Column(kNamesEn)) {}
+
+void UpgradeManager::Fields(hl::FieldVisitor& f) {
+  Component::Fields(f);
+  f.Field("Detail", Detail);
+  f.Field("upgradeHP", upgradeHP);
+  f.Field("upgradeAttackPower", upgradeAttackPower);
+  f.Field("upgradeDefencePower", upgradeDefencePower);
+  f.Field("charaIcon", charaIcon);
+  f.Field("charaNameText", charaNameText);
+  f.Field("IsShowingDetail", IsShowingDetail);
+}
+
+void UpgradeManager::OnEnable() {
+  if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = true;
+  hl::Time::SetTimeScale(0.f);
+  if (SEManager* se = SEManager::Instance()) se->StopSE("SE_unlocking");
+}
+
+void UpgradeManager::OnDisable() {
+  if (quitting_ || scene().quitRequested()) return;
+  if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = false;
+  hl::Time::SetTimeScale(1.f);
+}
+
+void UpgradeManager::OnUiMessage(std::string_view message) {
+  if (message == "OnButtonCloseDetailClick") OnButtonCloseDetailClick();
+}
+
+void UpgradeManager::ShowDetail(CharaName charaName) {
+  IsShowingDetail = true;
+  for (const hl::Handle<hl::GameObject>* button : {&upgradeHP, &upgradeAttackPower, &upgradeDefencePower}) {
+    hl::GameObject* object = button->get();
+    if (auto* stat = object ? object->GetComponent<UpgradeStatButton>() : nullptr) stat->charaName = charaName;
+  }
+  const std::size_t row = Row(static_cast<int>(charaName));
+  if (hl::UiSprite* portrait = charaIcon.get()) portrait->SetSpriteName(IconList[row]);
+  if (hl::UiLabel* name = charaNameText.get()) name->SetText(Define::IsJapanese() ? NameList[row] : NameList_EN[row]);
+  SetShown(Detail, true);
+}
+
+void UpgradeManager::OnButtonCloseDetailClick() {
+  PlayButtonSound();
+  IsShowingDetail = false;
+  SetShown(Detail, false);
+}
+
+// --- A portrait ---
+
+CharaItem::CharaItem() : IconList(Column(kPortraits)), IconLockedList(Column(kLockedPortraits)) {}
+
+void CharaItem::Fields(hl::FieldVisitor& f) {
+  ButtonAssistant::Fields(f);
+  f.Field("upgradeManager", upgradeManager);
+  f.Field("icon", icon);
+  f.Field("iconLock", iconLock);
+  f.Field("CharaIndex", CharaIndex);
+  f.Field("isUnlocked", isUnlocked);
+}
+
+void CharaItem::OnEnable() {
+  isUnlocked = CharaIndex == 2 ? UserData::IsUnlockElina() == 1 : CharaIndex >= 0 && CharaIndex < 2;
+  const std::size_t row = Row(CharaIndex);
+  if (hl::UiSprite* portrait = icon.get()) portrait->SetSpriteName(isUnlocked ? IconList[row] : IconLockedList[row]);
+  SetShown(iconLock, !isUnlocked);
+}
+
+void CharaItem::OnClick() {
+  UpgradeManager* window = upgradeManager.get();
+  if (!window || window->IsShowingDetail || !isUnlocked) return;
+  ButtonAssistant::OnClick();
+  window->ShowDetail(static_cast<CharaName>(CharaIndex));
+}
+
+// --- A stat button ---
+
+UpgradeStatButton::~UpgradeStatButton() { Unsubscribe(); }
+
+void UpgradeStatButton::Fields(hl::FieldVisitor& f) {
+  ButtonAssistant::Fields(f);
+  f.Field("levelText", levelText);
+  f.Field("priceText", priceText);
+  f.Field("lockSprite", lockSprite);
+  f.Field("boxCollider", boxCollider);
+  f.Field("charaName", charaName);
+}
+
+void UpgradeStatButton::Start() {
+  if (subscribed_) return;
+  subscribed_ = true;
+  // The wallet's event outlives scenes: the handler checks that this button still lives.
+  coinToken_ = UserData::OnUpdateCoin().Add([self = hl::Handle<UpgradeStatButton>(this)](int value) {
+    if (UpgradeStatButton* button = self.get()) button->UpdateCoin(value);
+  });
+}
+
+void UpgradeStatButton::OnEnable() { CheckStatus(); }
+
+void UpgradeStatButton::OnDestroy() { Unsubscribe(); }
+
+void UpgradeStatButton::Unsubscribe() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  UserData::OnUpdateCoin().Remove(coinToken_);
+}
+
+void UpgradeStatButton::UpdateCoin(int) { CheckStatus(); }
+
+void UpgradeStatButton::CheckStatus() {
+  const int level = StatLevel(stat_, charaName);
+  const int price = level * PriceMultiplier(stat_, charaName);
+  if (hl::UiLabel* label = priceText.get()) label->SetText(Decimal(price));
+  if (hl::UiLabel* label = levelText.get()) label->SetText("LV." + Decimal(level));
+  const bool locked = UserData::Coins() < price;
+  SetShown(lockSprite, locked);
+  hl::UiButton* taps = boxCollider.get();
+  if (!taps) taps = _button;
+  if (taps) taps->SetInteractable(!locked);
+}
+
+void UpgradeStatButton::OnClick() {
+  const hl::GameObject* lock = lockSprite.get();
+  if (lock && lock->activeSelf()) return;
+  const int level = StatLevel(stat_, charaName);
+  const int price = level * PriceMultiplier(stat_, charaName);
+  // Taps reach here only through an unlocked button; a wallet that shrank since is still
+  // never driven below zero.
+  if (UserData::Coins() < price) {
+    CheckStatus();
+    return;
+  }
+  ButtonAssistant::OnClick();
+  UserData::SetCoins(UserData::Coins() - price);
+  SetStatLevel(stat_, charaName, level + 1);
+  CheckStatus();
+}
+
+// --- The heads-up display's button ---
+
+void UpgradeButton::Fields(hl::FieldVisitor& f) {
+  ButtonAssistant::Fields(f);
+  f.Field("UpgradeUI", UpgradeUI);
+}
+
+void UpgradeButton::OnClick() {
+  const GameManager* gm = GameManager::Instance();
+  if (gm && gm->IsShowStory) return;
+  ButtonAssistant::OnClick();
+  SetShown(UpgradeUI, true);
+}
+
+}  // namespace game
