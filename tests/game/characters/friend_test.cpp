@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -273,4 +274,32 @@ TEST_CASE("Edward's fall takes the party down; all stand up again together, Edwa
   CHECK(UserData::ChickenAmount() == 1);
   rig.Seconds(16.f);
   CHECK(UserData::ChickenAmount() == 3);
+}
+
+TEST_CASE("the debug switch gives both companions their alternative models and ragdolls") {
+  struct Case {
+    const char* object;
+    const char* model;
+    const char* ragdoll;
+  };
+  for (const Case& c : {Case{"Edward", "Edward_FBX", "Edward_FBX_ragdoll"},
+                        Case{"Elina", "Elina_FBX", "Elina_FBX_ragdoll"}}) {
+    CAPTURE(c.object);
+    HeroRig rig(HeroOptions()
+                    .Extra(Join({friend_test::Edward({-2, 0, 0}), friend_test::Elina({2, 0, 2}, {2, 0, 2})}))
+                    .Unstarted());
+    UserData::SetUseNewChara(1);
+    UserData::SetIsUnlockElina(1);
+    friend_test::OpenSecondIsland(rig);
+    rig.scene.Step();
+    hl::GameObject* owner = friend_test::ObjectAt(rig, c.object);
+    auto& companion = *owner->GetComponent<game::CompanionLink>();
+    hl::GameObject* model = friend_test::ObjectAt(rig, (std::string(c.object) + "/" + c.model).c_str());
+    REQUIRE(model != nullptr);
+    CHECK(model->transform().localScale() == hl::Vec3{5.f});
+    CHECK(friend_test::ObjectAt(rig, (std::string(c.object) + "/Model").c_str()) == nullptr);
+    companion.Die();
+    rig.scene.Step();
+    CHECK(rig.scene.Find(c.ragdoll) != nullptr);
+  }
 }
