@@ -136,3 +136,19 @@ TEST_CASE("the fishing spot on the beach lands a fish into the bag for each cast
   game.scene.Step(6 * 60);
   CHECK(UserData::FishAmount() == 1);
 }
+
+TEST_CASE("the hero butchers a pig he walks up to; it cries for him and gives four pieces of pork") {
+  IslandScene game([] {});
+  game::TheChicken* pig = nullptr;
+  for (game::TheChicken* animal : game.ObjectAt("IslandGroup/Animals")->GetComponentsInChildren<game::TheChicken>()) {
+    if (animal->IsPig && !pig) pig = animal;
+  }
+  REQUIRE(pig);
+  game.hero().transform().SetPosition(pig->transform().position() + hl::Vec3{0.f, 0.f, -1.f});
+  game.scene.Step(2);
+  CHECK(pig->wasDie());
+  CHECK(pig->IsPlayerFocus);
+  game.scene.Step(3 * 60);
+  CHECK(UserData::PorkAmount() == 4);
+  CHECK(game.log.Count("SE_Pigという名前のSEがありません") == 1);
+}
