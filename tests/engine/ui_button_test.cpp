@@ -117,6 +117,16 @@ TEST_CASE("A button that is not interactable takes the press but never clicks") 
   f.Gesture({320.f, 568.f}, {320.f, 568.f});
   CHECK(f.clicks->clicks == 0);
   CHECK(f.play->state() == UiButtonState::Disabled);
+  // With the button component switched off its picture still keeps the press from the world.
+  f.play->SetInteractable(true);
+  f.play->SetEnabled(false);
+  f.scene.Step();
+  f.input.PointerDown(320.f, 568.f);
+  f.scene.Step();
+  CHECK(UiPointer::Captured());
+  f.input.PointerUp(320.f, 568.f);
+  f.scene.Step(2);
+  CHECK(f.clicks->clicks == 0);
 }
 
 TEST_CASE("The icon and text on a button press it; a popup above it takes the press instead") {
