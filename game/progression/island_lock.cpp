@@ -103,7 +103,7 @@ void LockBase::RefreshDisplay() {
   const int full = priceInitValue();
   const float arc = full > 0 ? static_cast<float>(unlockPrice) * 360.f / static_cast<float>(full) : 0.f;
   if (hl::SpriteRenderer* ring = circleFill.get()) ring->material().SetFloat("_Arc2", arc);
-  priceText_ = Define::ConvertCoinView(unlockPrice, 1);
+  if (hl::UiLabel* label = priceLabel.get()) label->SetText(Define::ConvertCoinView(unlockPrice, 1));
 }
 
 void IslandLock::Fields(hl::FieldVisitor& f) {

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_elements.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class LockBase : public hl::Component {
   static constexpr float kSoundTail = 0.25f;
 
   hl::Handle<hl::SpriteRenderer> circleFill;
-  hl::Handle<hl::GameObject> priceLabel;
+  hl::Handle<hl::UiLabel> priceLabel;
   hl::Handle<hl::GameObject> IslandRef;
   bool isUnlocked = false;
   int unlockPrice = 100;
@@ -30,9 +31,6 @@ class LockBase : public hl::Component {
 
   // One paying step; the lock calls it every frame while the payer is in reach.
   void Unlocking();
-
-  // What the price label shows.
-  const std::string& priceText() const { return priceText_; }
 
   void Start() override;
   void Update() override;
@@ -50,9 +48,6 @@ class LockBase : public hl::Component {
   virtual void ShowOpened() {}
 
   void RefreshDisplay();
-
- private:
-  std::string priceText_;
 };
 
 // The lock of an island, paid by the hero; the lock of island 2 also brings out Elina.

@@ -27,7 +27,7 @@ TEST_CASE("an island lock takes its step of coins every frame in reach and saves
     }
     const int price = rig.lock->unlockPrice;
     CHECK(rig.Arc() == doctest::Approx(static_cast<float>(price) * 360.f / static_cast<float>(c.priceInit)));
-    CHECK(rig.lock->priceText() == game::Define::ConvertCoinView(price, 1));
+    CHECK(rig.PriceText() == game::Define::ConvertCoinView(price, 1));
     CHECK(rig.lock->isUnlockingSE);
     CHECK(rig.Active("Lock"));
   }
@@ -119,7 +119,7 @@ TEST_CASE("a lock starts from what the store holds") {
     rig.scene.Step();
     CHECK(rig.lock->unlockPrice == 50);
     CHECK(rig.Arc() == doctest::Approx(90.f));
-    CHECK(rig.lock->priceText() == game::Define::ConvertCoinView(50, 1));
+    CHECK(rig.PriceText() == game::Define::ConvertCoinView(50, 1));
   }
   SUBCASE("a price paid off whose flag never got stored opens on the first frame in reach, with no coins") {
     LockRig rig(100, 0);

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/ui_elements.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/island_lock.h"
@@ -22,12 +23,13 @@ inline std::string LockObjects(int priceInit, float distance = 3.f) {
   char position[64];
   std::snprintf(position, sizeof position, "[%g, 0, 0]", distance);
   return R"({"name": "Lock", "transform": {"position": )" + std::string(position) + R"(}, "components": [
-    {"type": "IslandLock", "fields": {"circleFill": "Lock/Ring", "priceLabel": "Lock/Price", "IslandRef": "Bridge",
+    {"type": "IslandLock", "fields": {"circleFill": "Lock/Ring", "priceLabel": "Lock/Price/Label", "IslandRef": "Bridge",
       "NextZoneList": ["NextZone", "LaterZone"], "priceInit": )" +
          std::to_string(priceInit) + R"(, "IslandIndex": 2, "friendElina": "Elina"}}],
    "children": [
     {"name": "Ring", "components": [{"type": "SpriteRenderer", "fields": {"floatNames": ["_Arc2"], "floatValues": [360]}}]},
-    {"name": "Price"}]},
+    {"name": "Price", "components": [{"type": "UiCanvas", "fields": {"worldSpace": true}}], "children": [
+      {"name": "Label", "components": [{"type": "UiRect"}, {"type": "UiLabel", "fields": {"text": "100"}}]}]}]},
   {"name": "Bridge", "active": false},
   {"name": "NextZone", "active": false},
   {"name": "LaterZone", "active": false},
@@ -52,6 +54,7 @@ struct LockRig : hero_test::HeroRig {
     }
     return nullptr;
   }
+  std::string PriceText() const { return Object("Lock/Price/Label")->GetComponent<hl::UiLabel>()->text(); }
   bool Active(std::string_view path) const {
     const hl::GameObject* object = Object(path);
     REQUIRE(object != nullptr);

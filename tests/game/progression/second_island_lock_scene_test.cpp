@@ -1,0 +1,100 @@
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/render/renderer.h"
+#include "engine/store/save_store.h"
+#include "engine/ui/ui_elements.h"
+#include "game/characters/player.h"
+#include "game/flow/game_manager.h"
+#include "game/foundation/application_start.h"
+#include "game/foundation/game_components.h"
+#include "game/foundation/user_data.h"
+#include "game/progression/island_lock.h"
+#include "tests/engine/store_temp_dir.h"
+#include "tests/game/foundation/fresh_save.h"
+
+using game::UserData;
+
+namespace {
+
+// The real "Game" scene on the first island, the stories up to Elina's behind.
+struct IslandScene {
+  IslandScene() {
+    previousContent = hl::Resources::ContentRoot();
+    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+    hl::AudioClips::SetAssetsRoot(silence.File(""));
+    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    hl::Device::SetScreenSize(640, 1136);
+    UserData::SetFocusIslandIndex(0);
+    UserData::SetStoryIndex(2);
+    game::StartApplication();
+    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+  }
+  ~IslandScene() {
+    hl::Resources::SetContentRoot(previousContent);
+    hl::AudioClips::SetAssetsRoot("assets");
+  }
+  IslandScene(const IslandScene&) = delete;
+  IslandScene& operator=(const IslandScene&) = delete;
+
+  hl::GameObject* ObjectAt(const char* path) const {
+    for (const auto& object : scene.objects()) {
+      if (object && object->path() == path) return object.get();
+    }
+    return nullptr;
+  }
+  // Steps until the world is not frozen by the loading cover or a story.
+  void Unfreeze() {
+    auto* manager = ObjectAt("GameManager")->GetComponent<game::GameManager>();
+    for (int i = 0; i < 60 * 60 && manager->IsShowStory; ++i) scene.Step();
+    manager->IsShowStory = false;
+  }
+
+  std::string previousContent;
+  FreshSave save;
+  TempDir silence;
+  hl::LogCapture quiet;
+  hl::Scene scene;
+};
+
+}  // namespace
+
+TEST_CASE("the second island's lock at the meadow's east shore takes the hero's coins and lays the bridge") {
+  IslandScene game;
+  UserData::SetCoins(500);
+  game.scene.Step();
+  game.Unfreeze();
+  hl::GameObject* lockObject = game.ObjectAt("IslandGroup/SecondIslandLock");
+  REQUIRE(lockObject != nullptr);
+  auto* lock = lockObject->GetComponent<game::IslandLock>();
+  REQUIRE(lock != nullptr);
+  CHECK(lock->priceInit == 200);
+  CHECK(UserData::Coins() == 500);
+  CHECK_FALSE(game.ObjectAt("IslandGroup/SecondIslandPath")->activeSelf());
+  CHECK_FALSE(game.ObjectAt("IslandGroup/Elina")->activeSelf());
+
+  game.ObjectAt("IslandGroup/Hero")->transform().SetPosition({20.f, 0.f, 14.f});
+  game.scene.Step(50);
+  CHECK(lock->unlockPrice == 100);
+  CHECK(UserData::Coins() == 400);
+  CHECK(hl::SaveStore::GetInt("IslandLock_2_Price") == 100);
+  CHECK(game.ObjectAt("IslandGroup/SecondIslandLock/Ring")->GetComponent<hl::SpriteRenderer>()->material().GetFloat(
+            "_Arc2") == doctest::Approx(180.f));
+  CHECK(game.ObjectAt("IslandGroup/SecondIslandLock/Price/Label")->GetComponent<hl::UiLabel>()->text() == "100");
+
+  game.scene.Step(50);
+  CHECK(UserData::Coins() == 300);
+  CHECK_FALSE(lockObject->activeSelf());
+  CHECK(game.ObjectAt("IslandGroup/SecondIslandPath")->activeSelf());
+  CHECK(hl::SaveStore::GetInt("IslandLock_2") == 1);
+  CHECK(game.ObjectAt("IslandGroup/Elina")->activeSelf());
+}
