@@ -1,12 +1,14 @@
 #include "game/progression/progression_components.h"
 
 #include "game/progression/coin_3d.h"
+#include "game/progression/coin_manager.h"
 #include "game/progression/island_lock.h"
 
 namespace game {
 
 void RegisterProgressionComponents(hl::ComponentRegistry& registry) {
   registry.Register<Coin3D>();
+  registry.Register<CoinManager>();
   registry.Register<IslandLock>();
   registry.Register<SeaLock>();
 }
