@@ -2,6 +2,7 @@
 
 #include "game/characters/character_components.h"
 #include "game/combat/island_components.h"
+#include "game/combat/ship_components.h"
 #include "game/flow/bgm_manager.h"
 #include "game/flow/native_plugin.h"
 #include "game/flow/se_manager.h"
@@ -26,6 +27,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<ClearEffect>();
   registry.Register<ComingSoonNotice>();
   RegisterIslandComponents(registry);
+  RegisterShipComponents(registry);
   RegisterCharacterComponents(registry);
   RegisterScreenComponents(registry);
   RegisterProgressionComponents(registry);

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "game/combat/ship_wave.h"
+#include "game/foundation/singleton_component.h"
+#include "game/progression/boat_link.h"
+
+namespace game {
+
+// The hero's ship at sea: sails the way the finger drags inside the sea zones paid for so far,
+// fires rockets at enemy ships that come near, and lands the hero when it reaches the first
+// island.
+class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
+ public:
+  // Reach of the automatic volleys, and the distance to the first island that lands the hero.
+  static constexpr float kFireReach = 6.f;
+  static constexpr float kLandingReach = 10.f;
+  static constexpr int kFullHP = 100;
+
+  // The sailing area: a fixed width and a far (north) edge that moves out as zones open.
+  struct Bounds {
+    float minX, maxX, minZ, maxZ;
+  };
+  static constexpr Bounds kFirstZone{-20.f, 20.f, -90.f, -48.f};
+  static constexpr Bounds kSecondZone{-20.f, 20.f, -90.f, -16.f};
+  static constexpr Bounds kOpenSea{-20.f, 20.f, -90.f, 0.f};
+
+  // Scene values, apart from the state below them.
+  hl::Handle<hl::Camera> myCamera;
+  hl::Handle<hl::GameObject> child;
+  hl::Handle<ShipWave> childWave;
+  float playerSpeed = 7.f;
+  hl::Handle<hl::Rigidbody> rig;
+  hl::Vec3 lastTouch{0.f};
+  hl::Vec3 direction{0.f};
+  float increaseSpeed = 0.f;
+  // Touches above this fraction of the screen's height belong to the interface.
+  float touchTopY = 0.85f;
+  // Where steering wants the ship; it may run past the sailing area while the body waits at
+  // the edge.
+  hl::Vec3 rigSmoothPosition{0.f};
+  hl::Handle<hl::GameObject> rocketBase;
+  hl::Handle<hl::GameObject> island1;
+  hl::Handle<hl::GameObject> seaLock0;
+  hl::Handle<hl::GameObject> seaLock1;
+  hl::Handle<hl::SpriteRenderer> fillSprite;
+  hl::Handle<hl::GameObject> waveParticle;
+  // Each rocket fired costs one; nothing restores it.
+  int HP = kFullHP;
+  bool StopMoving = false;
+  bool isAttacking = false;
+
+  // A sea zone has just opened: drop the way built up against its old edge and hold still for
+  // a moment, so the ship does not shoot forward into the new water.
+  void FixMovingFastAfterUnlock() override;
+  hl::Component& component() override { return *this; }
+  // A volley of one to four rockets at `targetPos`, unless one is still reloading.
+  void Attack(hl::Vec3 targetPos);
+
+  // The sailing area for the locks still closed.
+  Bounds CurrentBounds() const;
+  hl::Vec3 position() const;
+
+  void Fields(hl::FieldVisitor& fields) override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  // The sea point under the pointer: the last hit tagged "Ground" of a ray through it.
+  std::optional<hl::Vec3> TouchedSeaPoint() const;
+  void Steer(hl::Vec3 seaPoint, float dt);
+  void AutoFire();
+  void CheckIslandArrival();
+  void SetBar(float fill);
+};
+
+}  // namespace game

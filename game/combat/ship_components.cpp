@@ -1,0 +1,17 @@
+#include "game/combat/ship_components.h"
+
+#include "game/combat/enemy_ship.h"
+#include "game/combat/rocket.h"
+#include "game/combat/ship.h"
+#include "game/combat/ship_wave.h"
+
+namespace game {
+
+void RegisterShipComponents(hl::ComponentRegistry& registry) {
+  registry.Register<PlayerBoat>();
+  registry.Register<ShipWave>();
+  registry.Register<EnemyBoat>();
+  registry.Register<TheRocket>();
+}
+
+}  // namespace game
