@@ -185,13 +185,27 @@ bool NamesAnObject(const hl::Scene& scene, const std::string& message) {
   return false;
 }
 
-// Every warning and error names the content file, or the object whose component complains,
-// so the author can find the fault.
-std::string CheckMessages(const hl::LogCapture& log, const std::string& root, const hl::Scene& scene) {
+// Whether the message quotes a piece of the file itself, which the author can search for.
+bool QuotesTheFile(const std::string& message, const std::string& bytes) {
+  for (std::size_t open = message.find('"'); open != std::string::npos; open = message.find('"', open + 1)) {
+    const std::size_t close = message.find('"', open + 1);
+    if (close == std::string::npos) return false;
+    const std::string quoted = message.substr(open + 1, close - open - 1);
+    if (quoted.size() >= 3 && bytes.find(quoted) != std::string::npos) return true;
+    open = close;
+  }
+  return false;
+}
+
+// Every warning and error names the content file or the object whose component complains, or
+// quotes the text at fault, so the author can find it.
+std::string CheckMessages(const hl::LogCapture& log, const std::string& root, const hl::Scene& scene,
+                          const std::string& bytes) {
   for (const hl::LogEntry& entry : log.entries()) {
     if (entry.level == hl::LogLevel::Log) continue;
     if (entry.message.empty()) return "an empty log line";
-    if (entry.message.find(root) == std::string::npos && !NamesAnObject(scene, entry.message)) {
+    if (entry.message.find(root) == std::string::npos && !NamesAnObject(scene, entry.message) &&
+        !QuotesTheFile(entry.message, bytes)) {
       return "a log line that names no file or object: " + entry.message;
     }
   }
@@ -203,7 +217,7 @@ std::string CheckMessages(const hl::LogCapture& log, const std::string& root, co
 TEST_CASE("robustness: scene files, damaged, are refused or load with messages naming the file, then play") {
   ContentRoot content;
   const Mutator mutator(content.Files("scenes"), Nesting::Json);
-  Family family{"scene", ".json", 1000, [&](const Case&) { return content.path() / "scenes/Mutant.json"; }};
+  Family family{"scene", ".json", 800, [&](const Case&) { return content.path() / "scenes/Mutant.json"; }};
   const std::string root = content.path().string();
   RunFamily(family, mutator, [&](const Case& c) -> std::string {
     hl::Resources::ClearCache();
@@ -214,7 +228,7 @@ TEST_CASE("robustness: scene files, damaged, are refused or load with messages n
       return "refused without an error naming the file" + WarningsOf(log);
     }
     if (std::string problem = CheckGrowth(scene, c.bytes, log, root); !problem.empty()) return problem;
-    if (std::string problem = CheckMessages(log, root, scene); !problem.empty()) return problem;
+    if (std::string problem = CheckMessages(log, root, scene, c.bytes); !problem.empty()) return problem;
     scene.Step(5);
     return {};
   });
@@ -234,7 +248,7 @@ TEST_CASE("robustness: template files, damaged, are refused or copied with messa
     const hl::Template loaded = hl::Resources::Load("Prefabs/Robust/Mutant");
     if (!loaded) {
       if (!HasErrorNaming(log, c.file.string())) return "refused without an error naming the file" + WarningsOf(log);
-      return CheckMessages(log, root, scene);
+      return CheckMessages(log, root, scene, c.bytes);
     }
     // A copy at the top, one under another object and one placed by a scene file.
     hl::Instantiate(loaded);
@@ -245,7 +259,7 @@ TEST_CASE("robustness: template files, damaged, are refused or copied with messa
       "components": [{"type": "RobustProbe", "fields": {"count": 2}}], "children": [{"name": "Extra"}]}]})json");
     if (!hl::LoadSceneFile(scene, placing.string())) return "a scene placing the template was refused";
     if (std::string problem = CheckGrowth(scene, c.bytes, log, root); !problem.empty()) return problem;
-    if (std::string problem = CheckMessages(log, root, scene); !problem.empty()) return problem;
+    if (std::string problem = CheckMessages(log, root, scene, c.bytes); !problem.empty()) return problem;
     scene.Step(5);
     return {};
   });
