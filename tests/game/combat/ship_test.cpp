@@ -159,6 +159,21 @@ TEST_CASE("an enemy ship within 6 draws volleys of 1 to 4 rockets, one volley pe
   CHECK(enemy.HP < game::EnemyBoat::kFullHP);
 }
 
+TEST_CASE("with two enemy ships in reach every volley goes to the first of them") {
+  SeaScene sea;
+  game::EnemyBoat& first = sea.Enemy("SeaGroup/EnemyShips/EnemyShip 1");
+  game::EnemyBoat& second = sea.Enemy("SeaGroup/EnemyShips/EnemyShip 3");
+  const Vec3 between = (first.transform().position() + second.transform().position()) * 0.5f;
+  sea.PlaceBoat(between, false);
+  sea.scene.Step();
+  const int volley = PlayerBoat::kFullHP - sea.boat->HP;
+  CHECK(volley >= 1);
+  CHECK(volley <= 4);
+  sea.Seconds(2.1f);
+  CHECK(first.HP < game::EnemyBoat::kFullHP);
+  CHECK(second.HP == game::EnemyBoat::kFullHP);
+}
+
 TEST_CASE("past 100 rockets the ship's bar is empty and keeps no floor") {
   SeaScene sea;
   for (int i = 0; i < 120; ++i) {
