@@ -2,6 +2,7 @@
 
 #include "game/progression/coin_3d.h"
 #include "game/progression/coin_manager.h"
+#include "game/progression/coin_reward_manager.h"
 #include "game/progression/island_lock.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void RegisterProgressionComponents(hl::ComponentRegistry& registry) {
   registry.Register<Coin3D>();
   registry.Register<CoinManager>();
+  registry.Register<CoinRewardManager>();
   registry.Register<IslandLock>();
   registry.Register<SeaLock>();
 }
