@@ -18,6 +18,7 @@
 #include "engine/render/gl/gl_headless.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/store/save_store.h"
+#include "engine/ui/ui_atlas.h"
 #include "game/foundation/game_components.h"
 #include "game/foundation/user_data.h"
 
@@ -33,23 +34,24 @@ bool LoadGame(hl::Scene& scene, int focusIsland) {
   hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
   game::RegisterGameComponents(hl::ComponentRegistry::Instance());
   hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+  hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
   hl::Device::SetScreenSize(kWidth, kHeight);
   game::UserData::SetFocusIslandIndex(focusIsland);
   return hl::LoadSceneFile(scene, hl::SceneFileOf("Game"));
 }
 
-// The hero walks from the beach into the first camp, where the fight starts.
+// The hero walks from the beach, west of the fireplace, into the first camp, where the fight starts.
 void WalkIntoTheFirstCamp(hl::Scene& scene) {
   hl::InputSystem& input = scene.System<hl::InputSystem>();
   scene.Step(4);
   input.PointerDown(270.f, 300.f);
-  for (int i = 1; i <= 110; ++i) {
+  for (int i = 1; i <= 150; ++i) {
     scene.Step();
-    input.PointerMove(270.f + 40.f * static_cast<float>(i) / 110.f, 300.f + 104.f * static_cast<float>(i) / 110.f);
+    input.PointerMove(270.f - 15.f * static_cast<float>(i) / 150.f, 300.f + 120.f * static_cast<float>(i) / 150.f);
   }
   scene.Step();
-  input.PointerUp(310.f, 404.f);
-  scene.Step(60);
+  input.PointerUp(255.f, 420.f);
+  scene.Step(90);
 }
 
 void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
@@ -61,7 +63,8 @@ void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
     return;
   }
   auto renderer = hl::GlRenderer::Create(why);
-  if (!renderer) {
+  std::string note;
+  if (!renderer || !renderer->DrawInterface(HL_BINARY_DIR "/assets", why, note)) {
     state.SkipWithError(why.c_str());
     return;
   }
@@ -101,8 +104,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       return;
     }
     auto renderer = hl::GlRenderer::Create(why);
+    std::string note;
     hl::Scene scene(5);
-    if (!renderer || !LoadGame(scene, kSeaIndex)) {
+    if (!renderer || !renderer->DrawInterface(HL_BINARY_DIR "/assets", why, note) || !LoadGame(scene, kSeaIndex)) {
       state.SkipWithError("the first frame cannot be drawn");
       return;
     }

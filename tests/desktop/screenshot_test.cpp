@@ -152,10 +152,10 @@ TEST_CASE("on the island the hero stands where the camera says, under his full b
 
 TEST_CASE("in a fight the hero's bar shows the hit points he has lost") {
   const ScratchFolder folder;
-  const std::string input = folder.Write("fight.txt", "drag 5 270 300 310 404 110\n");
+  const std::string input = folder.Write("fight.txt", "drag 5 270 300 255 420 150\n");
   Picture picture;
   std::vector<json> dumps;
-  if (!Shoot({"--frames", "300", "--set", "KEY_FocusIslandIndex=0", "--input", input, "--dump", "CameraRig", "--dump",
+  if (!Shoot({"--frames", "250", "--set", "KEY_FocusIslandIndex=0", "--input", input, "--dump", "CameraRig", "--dump",
               "CameraRig/Main Camera", "--dump", "IslandGroup/Hero/HPBar"},
              folder, picture, dumps)) {
     return;

@@ -199,3 +199,23 @@ TEST_CASE("a model shows its animator's state: walking moves the legs, a fall la
   world.Build();
   CHECK(HighestPoint(world.batch.opaque) < 0.6f);
 }
+
+TEST_CASE("a rocket's streaming smoke is left behind it") {
+  World world;
+  GameObject* rocket = world.scene.CreateGameObject("Rocket");
+  rocket->transform().SetForward({1.f, 0.f, 0.f});
+  auto* smoke = rocket->AddComponent<ParticleSystem>();
+  smoke->SetEffect("smoke");
+  smoke->SetLoop(true);
+  smoke->SetDuration(2.f);
+  smoke->Play();
+  world.scene.Step(90);
+  world.Build();
+  REQUIRE(!world.batch.particles.empty());
+  float behind = 0.f, ahead = 0.f;
+  for (const FlatVertex& v : world.batch.particles) {
+    if (v.position.x < -0.5f) behind += 1.f;
+    if (v.position.x > 0.5f) ahead += 1.f;
+  }
+  CHECK(behind > 3.f * ahead);
+}

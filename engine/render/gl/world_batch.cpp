@@ -169,8 +169,10 @@ void AppendParticles(const ParticleSystem& effect, const Billboard& view, std::v
     if (big) {
       at += dir * (4.f * speed * Smooth(life * 1.5f));
       size = 0.45f * (1.f - life) + 0.1f;
-    } else if (Contains(kind, "smoke") || Contains(kind, "dust")) {
+    } else if (Contains(kind, "smoke") || Contains(kind, "dust") || Contains(kind, "trail")) {
       at += Vec3(dir.x, std::fabs(dir.y) * 0.5f + 0.6f, dir.z) * (speed * t * 1.2f);
+      // Streaming smoke is left behind its object: a rocket's trail.
+      if (effect.loop()) at += back * (t * 4.f);
       size = 0.25f + 0.6f * life;
       alpha *= 0.6f;
     } else if (Contains(kind, "splash")) {
