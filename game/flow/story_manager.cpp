@@ -133,12 +133,12 @@ void StoryManager::ShowStory(StoryType storyType) {
 }
 
 hl::Routine StoryManager::Opening() {
-  co_await hl::WaitForSeconds(0.3f);
+  co_await hl::WaitForSeconds{0.3f};
   if (hl::GameObject* box = childGroup.get()) {
     box->transform().SetLocalScale({1.f, 0.f, 1.f});
     hl::Tween::Scale(box->transform(), hl::Vec3{1.f, 1.f, 1.f}, 0.25f);
   }
-  co_await hl::WaitForSeconds(0.5f);
+  co_await hl::WaitForSeconds{0.5f};
   ShowNext();
 }
 

@@ -50,13 +50,13 @@ void ClearEffect::OnEnable() {
 hl::Routine ClearEffect::Sequence() {
   SetShown(mapObject.get(), true);
   Replay(mapScale);
-  co_await hl::WaitForSeconds(kMapSeconds);
+  co_await hl::WaitForSeconds{kMapSeconds};
   SetShown(ObjectOf(clearObject), true);
   Replay(clearScale);
-  co_await hl::WaitForSeconds(kTitleSeconds);
+  co_await hl::WaitForSeconds{kTitleSeconds};
   SetShown(flagObject.get(), true);
   Replay(flagTween);
-  co_await hl::WaitForSeconds(kFlagSeconds);
+  co_await hl::WaitForSeconds{kFlagSeconds};
   gameObject().SetActive(false);
   if (GameManager* manager = GameManager::Instance()) manager->ClearFirstIsland();
 }
