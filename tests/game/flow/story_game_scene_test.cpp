@@ -1,0 +1,130 @@
+#include <doctest/doctest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/object_path.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/story_script.h"
+#include "game/foundation/application_start.h"
+#include "game/foundation/game_components.h"
+#include "game/foundation/user_data.h"
+#include "tests/engine/store_temp_dir.h"
+#include "tests/game/foundation/fresh_save.h"
+
+using game::StoryType;
+using game::UserData;
+
+namespace {
+
+// The real "Game" scene over a fresh save with the given progress, in English.
+struct GameScene {
+  GameScene(int focusIsland, int storyIndex) {
+    previousContent = hl::Resources::ContentRoot();
+    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+    hl::AudioClips::SetAssetsRoot(silence.File(""));
+    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    hl::Device::SetScreenSize(640, 1136);
+    hl::Device::SetLanguage("en");
+    UserData::SetFocusIslandIndex(focusIsland);
+    UserData::SetStoryIndex(storyIndex);
+    game::StartApplication();
+    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+    scene.Step();
+    manager = hl::FindObjectByPath(scene, "GameManager")->GetComponent<game::GameManager>();
+    REQUIRE(manager != nullptr);
+  }
+  ~GameScene() {
+    hl::Device::ClearLanguageOverride();
+    hl::Resources::SetContentRoot(previousContent);
+    hl::AudioClips::SetAssetsRoot("assets");
+  }
+  GameScene(const GameScene&) = delete;
+  GameScene& operator=(const GameScene&) = delete;
+
+  // What the interface shows now, by path.
+  nlohmann::json Shown() {
+    const nlohmann::json all = nlohmann::json::parse(hl::UiSystem::Of(scene).DumpJson(), nullptr, false);
+    REQUIRE(all.is_array());
+    nlohmann::json byPath = nlohmann::json::object();
+    for (const auto& element : all) byPath[element["path"].get<std::string>()] = element;
+    return byPath;
+  }
+  bool Shows(const std::string& path) { return Shown().contains(path); }
+  // Waits for the next button and taps the middle of where the interface shows it.
+  void TapNext() {
+    for (int frame = 0; frame < 600 && !Shows("StoryCanvas/Story/ButtonNext"); ++frame) scene.Step();
+    const auto rect = Shown()["StoryCanvas/Story/ButtonNext"]["rect"];
+    REQUIRE(rect.is_array());
+    const float x = rect[0].get<float>() + 0.5f * rect[2].get<float>();
+    const float y = rect[1].get<float>() + 0.5f * rect[3].get<float>();
+    auto& input = scene.System<hl::InputSystem>();
+    input.PointerDown(x, y);
+    scene.Step();
+    input.PointerUp(x, y);
+    scene.Step();
+  }
+  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+  std::string previousContent;
+  FreshSave save;
+  TempDir silence;
+  hl::Scene scene;
+  game::GameManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_CASE("in the Game scene the first story shows over the sea with its speakers and closes into sailing") {
+  GameScene game(999, 0);
+  CHECK_FALSE(game.Shows("StoryCanvas/Story"));
+  game.manager->ShowStory(StoryType::FirstSea, 0.f);
+  const auto& pages = game::SharedStoryScript().Pages(StoryType::FirstSea);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    CAPTURE(i);
+    for (int frame = 0; frame < 600 && !game.Shows("StoryCanvas/Story/ButtonNext"); ++frame) game.scene.Step();
+    const nlohmann::json shown = game.Shown();
+    const bool narration = pages[i].speaker == game::StorySpeaker::Narration;
+    const std::string label = narration ? "StoryCanvas/Story/Box/FullText" : "StoryCanvas/Story/Box/Text";
+    REQUIRE(shown.contains(label));
+    CHECK(shown[label]["text"] == pages[i].en);
+    CHECK(shown.contains("StoryCanvas/Story/Box/Chara/Portrait") == !narration);
+    if (!narration) {
+      CHECK(shown["StoryCanvas/Story/Box/Chara/Portrait"]["sprite"] == game::SpeakerPortrait(pages[i].speaker));
+      CHECK(shown["StoryCanvas/Story/Box/Chara/NamePlate/Name"]["text"] == game::SpeakerNamePlate(pages[i].speaker, false));
+    }
+    game.TapNext();
+  }
+  CHECK_FALSE(game.Shows("StoryCanvas/Story"));
+  CHECK_FALSE(game.manager->IsShowStory);
+  CHECK(UserData::StoryIndex() == 1);
+}
+
+TEST_CASE("in the Game scene the boss-defeat story leads through the clear effect to the coming-soon screen at sea") {
+  GameScene game(0, 3);
+  game.manager->ShowStory(StoryType::ClearBoss1, 0.f);
+  for (int page = 0; page < game::StoryPageCount(StoryType::ClearBoss1); ++page) game.TapNext();
+  CHECK_FALSE(game.Shows("StoryCanvas/Story"));
+  game.Seconds(8.1f);
+  CHECK(game.Shows("StoryCanvas/ClearEffect/Map"));
+  game.Seconds(7.7f);
+  const nlohmann::json shown = game.Shown();
+  CHECK_FALSE(shown.contains("StoryCanvas/ClearEffect"));
+  REQUIRE(shown.contains("StoryCanvas/CommingSoon/NoticeEN"));
+  CHECK(shown["StoryCanvas/CommingSoon/NoticeEN"]["sprite"] == "coming_soon_en");
+  CHECK_FALSE(shown.contains("StoryCanvas/CommingSoon/NoticeJP"));
+  CHECK(hl::FindObjectByPath(game.scene, "SeaGroup")->activeSelf());
+  CHECK_FALSE(hl::FindObjectByPath(game.scene, "IslandGroup")->activeSelf());
+  CHECK(game.manager->IsShowStory);
+  CHECK(UserData::IsClearFirstIsland() == 1);
+}
