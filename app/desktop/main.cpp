@@ -14,6 +14,7 @@
 #include "app/common/game_start.h"
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/frame_pacer.h"
+#include "app/desktop/pointer_bridge.h"
 #include "app/sim/install_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clips.h"
@@ -36,18 +37,17 @@ void Say(const std::string& message) { std::fprintf(stderr, "harborlight: %s\n",
 
 // What the window's callbacks tell the frame loop; the loop acts on it between frames.
 struct WindowState {
-  hl::Scene* scene = nullptr;
+  std::unique_ptr<desktop::PointerBridge> pointer;
   bool focused = true;
   bool iconified = false;
-  bool pointerDown = false;
-  double cursorX = 0.0;
-  double cursorY = 0.0;
 };
 
 WindowState& StateOf(GLFWwindow* window) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
 
-// The pointer in framebuffer pixels from the bottom-left, as the game reads touches.
-void PointerAt(GLFWwindow* window, double x, double y, float& px, float& py) {
+// The cursor in framebuffer pixels from the bottom-left, as the game reads touches.
+void PointerAt(GLFWwindow* window, float& px, float& py) {
+  double x = 0.0, y = 0.0;
+  glfwGetCursorPos(window, &x, &y);
   int windowWidth = 1, windowHeight = 1, pixelWidth = 1, pixelHeight = 1;
   glfwGetWindowSize(window, &windowWidth, &windowHeight);
   glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
@@ -57,48 +57,28 @@ void PointerAt(GLFWwindow* window, double x, double y, float& px, float& py) {
   py = static_cast<float>((windowHeight - y) * sy);
 }
 
-void FeedPointer(GLFWwindow* window, hl::PointerAction action) {
-  WindowState& state = StateOf(window);
-  float x = 0.f, y = 0.f;
-  PointerAt(window, state.cursorX, state.cursorY, x, y);
-  state.scene->System<hl::InputSystem>().Feed(action, x, y);
-}
-
 void OnMouseButton(GLFWwindow* window, int button, int action, int) {
   if (button != GLFW_MOUSE_BUTTON_LEFT) return;
-  WindowState& state = StateOf(window);
-  if (action == GLFW_PRESS && !state.pointerDown) {
-    state.pointerDown = true;
-    FeedPointer(window, hl::PointerAction::Down);
-  } else if (action == GLFW_RELEASE && state.pointerDown) {
-    state.pointerDown = false;
-    FeedPointer(window, hl::PointerAction::Up);
-  }
+  float x = 0.f, y = 0.f;
+  PointerAt(window, x, y);
+  if (action == GLFW_PRESS) StateOf(window).pointer->Press(x, y);
+  if (action == GLFW_RELEASE) StateOf(window).pointer->Release(x, y);
 }
 
-void OnCursor(GLFWwindow* window, double x, double y) {
-  WindowState& state = StateOf(window);
-  state.cursorX = x;
-  state.cursorY = y;
-  if (state.pointerDown) FeedPointer(window, hl::PointerAction::Move);
-}
-
-// A drag cut short by losing the window lifts the finger where it was.
-void LiftPointer(GLFWwindow* window) {
-  WindowState& state = StateOf(window);
-  if (!state.pointerDown) return;
-  state.pointerDown = false;
-  FeedPointer(window, hl::PointerAction::Up);
+void OnCursor(GLFWwindow* window, double, double) {
+  float x = 0.f, y = 0.f;
+  PointerAt(window, x, y);
+  StateOf(window).pointer->Move(x, y);
 }
 
 void OnFocus(GLFWwindow* window, int focused) {
   StateOf(window).focused = focused == GLFW_TRUE;
-  if (!focused) LiftPointer(window);
+  if (!focused) StateOf(window).pointer->Lift();
 }
 
 void OnIconify(GLFWwindow* window, int iconified) {
   StateOf(window).iconified = iconified == GLFW_TRUE;
-  if (iconified) LiftPointer(window);
+  if (iconified) StateOf(window).pointer->Lift();
 }
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
@@ -213,7 +193,7 @@ int main(int argc, char** argv) {
   const double started = glfwGetTime();
   scene.SetRealClock([started] { return glfwGetTime() - started; });
   WindowState state;
-  state.scene = &scene;
+  state.pointer = std::make_unique<desktop::PointerBridge>(scene.System<hl::InputSystem>());
   glfwSetWindowUserPointer(window, &state);
   glfwSetMouseButtonCallback(window, OnMouseButton);
   glfwSetCursorPosCallback(window, OnCursor);
