@@ -129,6 +129,32 @@ TEST_CASE("paying the first sea lock from the ship opens the next zone, and the 
   CHECK(sea.Boat().z > -45.f);
 }
 
+TEST_CASE("a new player's first zone: two enemy ships sunk by the ship's own fire pay for the first lock") {
+  SeaScene sea;
+  hl::GameObject& lock = sea.Object("SeaGroup/SeaLock0");
+  for (const char* name : {"SeaGroup/EnemyShips/EnemyShip 1", "SeaGroup/EnemyShips/EnemyShip 2"}) {
+    CAPTURE(name);
+    game::EnemyBoat& enemy = sea.Enemy(name);
+    const int coins = game::UserData::Coins();
+    sea.PlaceBoat(enemy.transform().position() + Vec3{5.f, 0.f, 0.f}, false);
+    const double start = sea.scene.time();
+    while (!enemy.wasDie && sea.scene.time() < start + 30.0) sea.scene.Step();
+    REQUIRE(enemy.wasDie);
+    sea.Seconds(2.5f);
+    CHECK(game::UserData::Coins() - coins == 50);
+  }
+  REQUIRE(game::UserData::Coins() == 100);
+
+  sea.PlaceBoat({0.f, 0.6f, -53.f});
+  sea.DragNorth(80.f);
+  sea.Seconds(1.5f);
+  sea.Lift();
+  sea.Seconds(2.f);
+  CHECK_FALSE(lock.activeSelf());
+  CHECK(game::UserData::Coins() == 0);
+  CHECK(sea.Object("SeaGroup/SeaZone1").activeSelf());
+}
+
 TEST_CASE("an enemy ship within 6 draws volleys of 1 to 4 rockets, one volley per reload, each rocket costing 1 HP") {
   SeaScene sea;
   game::EnemyBoat& enemy = sea.Enemy("SeaGroup/EnemyShips/EnemyShip 1");
