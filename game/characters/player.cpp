@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/characters/character_links.h"
 #include "game/characters/side_points.h"
 #include "game/combat/enemy.h"
@@ -172,11 +173,14 @@ void Player::Update() {
   const hl::Vec3 pointer = hl::Input::mousePosition();
   if (pointer.y > touchTopY * static_cast<float>(hl::Device::ScreenHeight())) return;
 
-  if (hl::Input::GetMouseButtonDown(0)) {
-    if (const auto ground = GroundPointUnderPointer()) lastTouch = *ground;
+  // A press that began on a button or a window is the interface's, not a walk.
+  if (!hl::UiPointer::Captured()) {
+    if (hl::Input::GetMouseButtonDown(0)) {
+      if (const auto ground = GroundPointUnderPointer()) lastTouch = *ground;
+    }
+    if (hl::Input::GetMouseButton(0)) Walk(GroundPointUnderPointer().value_or(hl::Vec3{0.f}));
+    if (hl::Input::GetMouseButtonUp(0)) direction = hl::Vec3{0.f};
   }
-  if (hl::Input::GetMouseButton(0)) Walk(GroundPointUnderPointer().value_or(hl::Vec3{0.f}));
-  if (hl::Input::GetMouseButtonUp(0)) direction = hl::Vec3{0.f};
 
   if (!RunStateHandler()) return;
   PickUp();

@@ -65,6 +65,27 @@ TEST_CASE("a drag in the top 15 % of the screen belongs to the interface and pau
   CHECK(rig.scene.Find("Dish") == nullptr);
 }
 
+TEST_CASE("a press that starts on an interface button never walks the hero, even dragged off it") {
+  // A button low on the screen, where a drag would otherwise walk him.
+  HeroRig rig(HeroOptions().Extra(R"({"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
+     {"name": "Bag", "transform": {"position": [0, -300, 0]}, "components": [
+       {"type": "UiRect", "fields": {"size": [160, 160]}}, {"type": "UiSprite", "fields": {"sprite": "btn_on"}},
+       {"type": "UiButton"}]}]})"));
+  const float bagY = 1136.f / 2.f - 300.f;
+  rig.input().PointerDown(320.f, bagY);
+  rig.scene.Step();
+  rig.input().PointerMove(520.f, bagY + 200.f);
+  rig.Seconds(1.f);
+  CHECK(rig.HeroAt() == Vec3{0.f});
+  rig.Lift();
+  // The same drag begun beside the button walks him.
+  rig.input().PointerDown(520.f, bagY);
+  rig.scene.Step();
+  rig.input().PointerMove(600.f, bagY + 200.f);
+  rig.Seconds(0.5f);
+  CHECK(rig.HeroAt() != Vec3{0.f});
+}
+
 namespace {
 
 struct ElinaStandIn : hl::Component, game::CompanionLink {
