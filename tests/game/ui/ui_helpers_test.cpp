@@ -55,14 +55,14 @@ TEST_CASE("labels take their text in the device's language") {
                         {"type": "FastLocalizeLabel", "fields": {"Text_JP": "出航", "offsetY_JP": 5, "Text_EN": "Sail", "offsetY_EN": -7}})") +
                       "," +
                       Element("Plain", R"({"type": "UiLabel"}, {"type": "LocalizeLabel",
-                        "fields": {"JapanText": "右へ\\n左へ", "EnglishText": "Drag to\\nsteer"}})"),
+                        "fields": {"JapanText": "トマト\\nりんご", "EnglishText": "Drag to\\nsteer"}})"),
                   "", "", c.language);
     const auto& fast = rig.Get<hl::UiLabel>("UI/Fast");
     CHECK(fast.text() == c.text);
     CHECK(fast.lineSpacing() == c.spacing);
     CHECK(rig.At("UI/Fast").transform().localPosition().y == c.y);
     CHECK(rig.Get<hl::UiLabel>("UI/Plain").text() ==
-          (std::string(c.language) == "ja" ? "右へ\n左へ" : "Drag to\nsteer"));
+          (std::string(c.language) == "ja" ? "トマト\nりんご" : "Drag to\nsteer"));
   }
 }
 

@@ -1,0 +1,151 @@
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "engine/audio/audio_clips.h"
+#include "engine/content/component_registry.h"
+#include "engine/content/engine_components.h"
+#include "engine/content/object_path.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/log/debug.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_system.h"
+#include "game/characters/player.h"
+#include "game/flow/game_manager.h"
+#include "game/foundation/application_start.h"
+#include "game/foundation/game_components.h"
+#include "game/foundation/user_data.h"
+#include "game/inventory/bag_manager.h"
+#include "tests/engine/store_temp_dir.h"
+#include "tests/game/foundation/fresh_save.h"
+
+using game::UserData;
+
+namespace {
+
+// The real "Game" scene over a fresh save at that island index, past the first stories.
+struct GameScreens {
+  explicit GameScreens(int focusIsland) {
+    previousContent = hl::Resources::ContentRoot();
+    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+    hl::AudioClips::SetAssetsRoot(silence.File(""));
+    hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
+    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
+    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    hl::Device::SetScreenSize(640, 1136);
+    UserData::SetFocusIslandIndex(focusIsland);
+    UserData::SetStoryIndex(2);
+    game::StartApplication();
+    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+    scene.Step();
+  }
+  ~GameScreens() {
+    hl::Resources::SetContentRoot(previousContent);
+    hl::AudioClips::SetAssetsRoot("assets");
+  }
+  GameScreens(const GameScreens&) = delete;
+  GameScreens& operator=(const GameScreens&) = delete;
+
+  hl::GameObject& At(const char* path) const {
+    hl::GameObject* found = hl::FindObjectByPath(scene, path);
+    REQUIRE_MESSAGE(found != nullptr, "no object " << path);
+    return *found;
+  }
+  bool Shown(const char* path) const { return At(path).activeInHierarchy(); }
+  game::GameManager& manager() const { return *At("GameManager").GetComponent<game::GameManager>(); }
+
+  void Tap(const char* path) {
+    hl::UiSystem::Of(scene).Refresh();
+    const auto rect = hl::UiSystem::ScreenRectOf(At(path));
+    REQUIRE_MESSAGE(rect.has_value(), path << " is not on screen");
+    const float x = rect->x + 0.5f * rect->z, y = rect->y + 0.5f * rect->w;
+    hl::InputSystem& input = scene.System<hl::InputSystem>();
+    input.PointerDown(x, y);
+    scene.Step();
+    input.PointerUp(x, y);
+    scene.Step();
+  }
+  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+
+  FreshSave save;
+  TempDir silence;
+  std::string previousContent;
+  hl::LogCapture log;
+  hl::Scene scene;
+};
+
+}  // namespace
+
+TEST_CASE("the bag and upgrade buttons show only on the island, and open their windows there") {
+  {
+    GameScreens sea(999);
+    CHECK(!sea.Shown("UI/HUD/ButtonBag"));
+    CHECK(!sea.Shown("UI/HUD/ButtonUpgrade"));
+  }
+  GameScreens game(0);
+  REQUIRE(game.Shown("UI/HUD/ButtonBag"));
+  REQUIRE(game.Shown("UI/HUD/ButtonUpgrade"));
+  CHECK(!game.Shown("UI/BagWindow"));
+  CHECK(!game.Shown("UI/UpgradeWindow"));
+
+  game.Tap("UI/HUD/ButtonBag");
+  CHECK(game.Shown("UI/BagWindow"));
+  CHECK(hl::Time::timeScale() == 0.f);
+  // The bag holds the world: the upgrade button waits behind it.
+  game.Tap("UI/BagWindow/Panel/Close");
+  CHECK(!game.Shown("UI/BagWindow"));
+  CHECK(hl::Time::timeScale() == 1.f);
+
+  game.Tap("UI/HUD/ButtonUpgrade");
+  CHECK(game.Shown("UI/UpgradeWindow"));
+  CHECK(game.manager().IsShowStory);
+  game.Tap("UI/UpgradeWindow/Panel/Close");
+  CHECK(!game.manager().IsShowStory);
+}
+
+TEST_CASE("every picture of the bag and upgrade windows is in the atlas") {
+  GameScreens game(0);
+  int pictures = 0;
+  for (const char* window : {"UI/BagWindow", "UI/UpgradeWindow", "UI/HUD"}) {
+    for (const hl::UiSprite* sprite : game.At(window).GetComponentsInChildren<hl::UiSprite>(true)) {
+      CAPTURE(sprite->gameObject().path());
+      CHECK(hl::UiAtlases::Sprites().Find(sprite->spriteName()) != nullptr);
+      ++pictures;
+    }
+  }
+  CHECK(pictures > 0);
+  // The names the screens set at run time, too.
+  for (int item = 0; item < 8; ++item) {
+    CHECK(hl::UiAtlases::Sprites().Find(game::ItemIcon(static_cast<game::ItemType>(item))) != nullptr);
+  }
+  for (const char* portrait : {"story_chara_2_lock", "story_chara_3_lock", "story_chara_7_lock"}) {
+    CHECK(hl::UiAtlases::Sprites().Find(portrait) != nullptr);
+  }
+}
+
+TEST_CASE("on the beach the fireplace opens the bag for cooking, and a heal box turns up 10 s in") {
+  GameScreens game(0);
+  game::Player& hero = *game.At("IslandGroup/Hero").GetComponent<game::Player>();
+  const hl::Vec3 fire = game.At("IslandGroup/FirePlace").transform().position();
+  hero.transform().SetPosition(fire + hl::Vec3{0.f, 0.f, -1.6f});
+  game.scene.Step(2);
+  REQUIRE(game.Shown("UI/BagWindow"));
+  CHECK(game.At("UI/BagWindow").GetComponent<game::BagManager>()->IsSelectForCook);
+  CHECK(!game.Shown("UI/BagWindow/Panel/Status"));
+  game.Tap("UI/BagWindow/Panel/Close");
+  CHECK(!game.Shown("UI/BagWindow"));
+
+  hero.transform().SetPosition({0.f, 0.f, -24.f});
+  game.Seconds(10.5f);
+  int boxes = 0;
+  for (const char* holder : {"IslandGroup/HealBoxes/HealBoxHolder1/HealBox", "IslandGroup/HealBoxes/HealBoxHolder2/HealBox",
+                             "IslandGroup/HealBoxes/HealBoxHolder3/HealBox", "IslandGroup/HealBoxes/HealBoxHolder4/HealBox"}) {
+    boxes += game.Shown(holder);
+  }
+  CHECK(boxes == 1);
+}
