@@ -76,8 +76,12 @@ TEST_CASE("the bag button opens the bag over a frozen world; its close button le
   BagRig rig;
   UserData::SetAppleAmount(3);
   UserData::SetWoodAmount(12);
+  // A lock was draining coins: its sound stops with the world.
+  rig.se->PlaySE("SE_unlocking");
+  REQUIRE(rig.Playing("SE_unlocking"));
   rig.Tap("UI/HUD/ButtonBag");
   REQUIRE(rig.Shown("UI/BagWindow"));
+  CHECK(!rig.Playing("SE_unlocking"));
   CHECK(rig.manager->IsShowStory);
   CHECK(hl::Time::timeScale() == 0.f);
   CHECK(rig.Playing("Click"));
@@ -91,15 +95,18 @@ TEST_CASE("the bag button opens the bag over a frozen world; its close button le
   CHECK(rig.Shown("UI/BagWindow/Panel/Status"));
   CHECK(!rig.Shown("UI/BagWindow/Panel/Status/Elina"));
 
-  // A frozen world: the hero does not walk under a drag while the bag is open.
-  const hl::Vec3 before = rig.hero->transform().position();
-  rig.Seconds(1.f);
-  CHECK(rig.hero->transform().position() == before);
+  // Game time stands still behind the bag: a dish on the fire does not cook on.
+  rig.fire->Cook(ItemType::Corn);
+  rig.Seconds(6.f);
+  CHECK(rig.fire->isCooking);
+  CHECK(rig.fire->CookProgress == 0.f);
 
   rig.Tap("UI/BagWindow/Panel/Close");
   CHECK(!rig.Shown("UI/BagWindow"));
   CHECK(!rig.manager->IsShowStory);
   CHECK(hl::Time::timeScale() == 1.f);
+  rig.Seconds(5.1f);
+  CHECK(!rig.fire->isCooking);
 }
 
 TEST_CASE("eating from the bag takes one item, heals through the food event and moves the bars at once") {

@@ -47,7 +47,9 @@ struct UpgradeRig : ScreenRig {
 
 TEST_CASE("the upgrade button opens the window over a frozen world, and its close button shuts it") {
   UpgradeRig rig;
+  rig.se->PlaySE("SE_unlocking");
   rig.Open();
+  CHECK(!rig.Playing("SE_unlocking"));
   CHECK(rig.manager->IsShowStory);
   CHECK(hl::Time::timeScale() == 0.f);
   CHECK(rig.Playing("Click"));
