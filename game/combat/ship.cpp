@@ -93,14 +93,14 @@ void PlayerBoat::Update() {
   const float dt = hl::Time::deltaTime();
   if (hl::Input::GetMouseButtonDown(0)) {
     lastTouch = TouchedSeaPoint().value_or(hl::Vec3{0.f});
-    if (ShipWave* wave = childWave.get()) wave->Pause();
+    if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(false);
   }
   if (hl::Input::GetMouseButton(0)) Steer(TouchedSeaPoint().value_or(hl::Vec3{0.f}), dt);
   if (hl::Input::GetMouseButtonUp(0)) {
     direction = hl::Vec3{0.f};
     increaseSpeed += (0.f - increaseSpeed) * std::clamp(8.f * dt, 0.f, 1.f);
     if (hl::Rigidbody* body = rig.get()) body->SetVelocity(hl::Vec3{0.f});
-    if (ShipWave* wave = childWave.get()) wave->Play();
+    if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(true);
   }
 
   AutoFire();

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
-#include "game/combat/ship_wave.h"
+#include "engine/ui/ui_tweener.h"
 #include "game/foundation/singleton_component.h"
 #include "game/progression/boat_link.h"
 
@@ -35,7 +35,8 @@ class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
   // Scene values, apart from the state below them.
   hl::Handle<hl::Camera> myCamera;
   hl::Handle<hl::GameObject> child;
-  hl::Handle<ShipWave> childWave;
+  // The model's idle bobbing, held while the finger steers.
+  hl::Handle<hl::UiTweenPosition> childWave;
   float playerSpeed = 7.f;
   hl::Handle<hl::Rigidbody> rig;
   hl::Vec3 lastTouch{0.f};

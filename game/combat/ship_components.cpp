@@ -3,13 +3,11 @@
 #include "game/combat/enemy_ship.h"
 #include "game/combat/rocket.h"
 #include "game/combat/ship.h"
-#include "game/combat/ship_wave.h"
 
 namespace game {
 
 void RegisterShipComponents(hl::ComponentRegistry& registry) {
   registry.Register<PlayerBoat>();
-  registry.Register<ShipWave>();
   registry.Register<EnemyBoat>();
   registry.Register<TheRocket>();
 }

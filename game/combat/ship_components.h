@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The sea: the hero's ship, its bobbing, enemy ships and rockets.
+// The sea: the hero's ship, enemy ships and rockets.
 void RegisterShipComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

@@ -18,8 +18,11 @@ TEST_CASE("the ship sails the way the finger drags, speeds up to 7 a second and 
   const Vec3 start = sea.Boat();
   sea.DragNorth(80.f);
   CHECK(sea.boat->direction.z > 0.99f);
-  CHECK_FALSE(sea.boat->childWave->isPlaying());
+  CHECK_FALSE(sea.boat->childWave->enabled());
+  const Vec3 bob = sea.boat->child->transform().localPosition();
   sea.Seconds(1.f);
+  // The idle bobbing holds while she is steered.
+  CHECK(sea.boat->child->transform().localPosition() == bob);
   const Vec3 sailed = sea.Boat();
   CHECK(sailed.z - start.z > 3.f);
   CHECK(sailed.z - start.z < 7.f);
@@ -33,10 +36,11 @@ TEST_CASE("the ship sails the way the finger drags, speeds up to 7 a second and 
 
   sea.Lift();
   CHECK(sea.boat->direction == Vec3{0.f});
-  CHECK(sea.boat->childWave->isPlaying());
+  CHECK(sea.boat->childWave->enabled());
   const Vec3 stopped = sea.Boat();
   sea.Seconds(0.5f);
   CHECK(glm::length(sea.Boat() - stopped) < 1e-3f);
+  CHECK(sea.boat->child->transform().localPosition() != bob);
 }
 
 TEST_CASE("a tap without movement, or a drag in the top 15 % of the screen, does not move the ship") {
