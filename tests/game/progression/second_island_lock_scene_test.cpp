@@ -14,6 +14,7 @@
 #include "engine/ui/ui_elements.h"
 #include "game/characters/player.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/define.h"
 #include "game/foundation/application_start.h"
 #include "game/foundation/game_components.h"
 #include "game/foundation/user_data.h"
@@ -68,7 +69,7 @@ struct IslandScene {
 
 }  // namespace
 
-TEST_CASE("the second island's lock at the meadow's east shore takes the hero's coins and lays the bridge") {
+TEST_CASE("the second island's lock at the meadow's east shore takes the hero's coins and lays the bridge; the counter follows") {
   IslandScene game;
   UserData::SetCoins(500);
   game.scene.Step();
@@ -96,5 +97,7 @@ TEST_CASE("the second island's lock at the meadow's east shore takes the hero's 
   CHECK_FALSE(lockObject->activeSelf());
   CHECK(game.ObjectAt("IslandGroup/SecondIslandPath")->activeSelf());
   CHECK(hl::SaveStore::GetInt("IslandLock_2") == 1);
+  // The heads-up counter followed every step.
+  CHECK(game.ObjectAt("UI/HUD/Coins/Amount")->GetComponent<hl::UiLabel>()->text() == game::Define::ConvertCoinView(300, 2));
   CHECK(game.ObjectAt("IslandGroup/Elina")->activeSelf());
 }
