@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -119,11 +120,15 @@ const char* const kSmallScore =
     "string: =d3 x x o X . x x x |\n"
     "drums: =c4 (x . x .)4 |\n";
 
+// The game's music, sorted by name so that a seed means the same case on every file system.
 std::vector<std::string> ScoreSeeds() {
-  std::vector<std::string> seeds{kSmallScore};
+  std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(fs::path(HL_SOURCE_DIR) / "tools/audio/scores")) {
-    if (entry.path().extension() == ".score") seeds.push_back(ReadFile(entry.path()));
+    if (entry.path().extension() == ".score") files.push_back(entry.path());
   }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> seeds{kSmallScore};
+  for (const fs::path& file : files) seeds.push_back(ReadFile(file));
   return seeds;
 }
 
