@@ -71,6 +71,17 @@ const json* Component(const json& object, const char* type) {
   return nullptr;
 }
 
+// The start of an input script that taps the launch cover's skip button when the scene has
+// one, so pictures of play are not of the cover. Other lines start at frame 15.
+std::string PastTheLaunchCover() {
+  const sim_test::SimResult probe = RunSim({"--frames", "1", "--dump-ui"});
+  if (probe.out.find("\"LoadingCanvas/Loading/ButtonSkip\"") == std::string::npos) return "";
+  return "10 tap LoadingCanvas/Loading/ButtonSkip\n";
+}
+
+// Stories up to the landing are behind the player: the island is open for play.
+constexpr const char* kPastTheLanding = "KEY_StoryIndex=2";
+
 // Runs the game for the frames asked and draws the last one. False (with a message) when this
 // machine has no GL to draw with: the picture tests are then skipped.
 bool Shoot(std::vector<std::string> args, const ScratchFolder& folder, Picture& picture, std::vector<json>& dumps) {
@@ -119,7 +130,8 @@ TEST_CASE("the sea view is sea from the ship down to the bottom of the screen") 
   const ScratchFolder folder;
   Picture picture;
   std::vector<json> dumps;
-  if (!Shoot({"--frames", "30"}, folder, picture, dumps)) return;
+  const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+  if (!Shoot({"--frames", "90", "--set", "KEY_StoryIndex=1", "--input", input}, folder, picture, dumps)) return;
   CHECK(Share(picture, kWidth / 2, kHeight / 6, 60, Blue) > 0.9);
   CHECK(Share(picture, kWidth / 5, kHeight / 2, 40, Blue) > 0.9);
 }
@@ -128,7 +140,9 @@ TEST_CASE("on the island the hero stands where the camera says, under his full b
   const ScratchFolder folder;
   Picture picture;
   std::vector<json> dumps;
-  if (!Shoot({"--frames", "60", "--set", "KEY_FocusIslandIndex=0", "--dump", "CameraRig", "--dump",
+  const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+  if (!Shoot({"--frames", "60", "--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding, "--input", input,
+              "--dump", "CameraRig", "--dump",
               "CameraRig/Main Camera", "--dump", "IslandGroup/Hero", "--dump", "IslandGroup/Hero/HPBar"},
              folder, picture, dumps)) {
     return;
@@ -152,10 +166,11 @@ TEST_CASE("on the island the hero stands where the camera says, under his full b
 
 TEST_CASE("in a fight the hero's bar shows the hit points he has lost") {
   const ScratchFolder folder;
-  const std::string input = folder.Write("fight.txt", "drag 5 270 300 255 420 150\n");
+  const std::string input = folder.Write("fight.txt", PastTheLaunchCover() + "drag 15 270 300 255 420 150\n");
   Picture picture;
   std::vector<json> dumps;
-  if (!Shoot({"--frames", "250", "--set", "KEY_FocusIslandIndex=0", "--input", input, "--dump", "CameraRig", "--dump",
+  if (!Shoot({"--frames", "260", "--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding, "--input", input,
+              "--dump", "CameraRig", "--dump",
               "CameraRig/Main Camera", "--dump", "IslandGroup/Hero/HPBar"},
              folder, picture, dumps)) {
     return;
