@@ -43,6 +43,9 @@ struct GameScreens {
     game::StartApplication();
     REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
     scene.Step();
+    // Whatever covers the launch holds the world until it hands over to the game.
+    for (int frame = 0; frame < 60 * 60 && manager().IsShowStory; ++frame) scene.Step();
+    REQUIRE_FALSE(manager().IsShowStory);
   }
   ~GameScreens() {
     hl::Resources::SetContentRoot(previousContent);
