@@ -19,6 +19,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_system.h"
 #include "game/foundation/game_components.h"
 #include "game/foundation/user_data.h"
 
@@ -27,6 +28,21 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kSeaIndex = 999;
+
+// Taps the launch cover's skip button when the scene has one, so the frames are of play.
+void PastTheLaunchCover(hl::Scene& scene) {
+  hl::GameObject* skip = scene.Find("LoadingCanvas/Loading/ButtonSkip");
+  if (!skip) return;
+  const auto rect = hl::UiSystem::ScreenRectOf(*skip);
+  if (!rect) return;
+  const float x = (*rect).x + (*rect).z * 0.5f;
+  const float y = (*rect).y + (*rect).w * 0.5f;
+  hl::InputSystem& input = scene.System<hl::InputSystem>();
+  input.PointerDown(x, y);
+  scene.Step();
+  input.PointerUp(x, y);
+  scene.Step(10);
+}
 
 bool LoadGame(hl::Scene& scene, int focusIsland) {
   hl::SaveStore::UseBackend(nullptr);
@@ -37,6 +53,8 @@ bool LoadGame(hl::Scene& scene, int focusIsland) {
   hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
   hl::Device::SetScreenSize(kWidth, kHeight);
   game::UserData::SetFocusIslandIndex(focusIsland);
+  // The stories up to the landing are behind the player.
+  game::UserData::SetStoryIndex(focusIsland == kSeaIndex ? 1 : 2);
   return hl::LoadSceneFile(scene, hl::SceneFileOf("Game"));
 }
 
@@ -74,6 +92,7 @@ void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
     return;
   }
   scene.Step();
+  PastTheLaunchCover(scene);
   if (fight) WalkIntoTheFirstCamp(scene);
   hl::FrameStats stats;
   for (auto _ : state) {
