@@ -3,7 +3,6 @@
 #include "engine/content/instantiate.h"
 #include "engine/core/game_object.h"
 #include "engine/store/save_store.h"
-#include "engine/store/sqlite_store.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"
 #include "tests/game/progression/lock_rig.h"
@@ -129,28 +128,4 @@ TEST_CASE("a lock starts from what the store holds") {
     CHECK(rig.Active("Bridge"));
     CHECK(hl::SaveStore::GetInt("IslandLock_2") == 1);
   }
-}
-
-TEST_CASE("after a restart the lock goes on at the price it had saved") {
-  TempDir dir;
-  const std::string path = dir.File("save.db");
-  {
-    LockRig rig(100, 0);
-    hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
-    UserData::SetCoins(30);
-    rig.Seconds(1.f);
-    CHECK(rig.lock->unlockPrice == 70);
-    hl::SaveStore::UseBackend(nullptr);
-  }
-  LockRig rig(100, 0, 20.f);
-  hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
-  rig.scene.Step();
-  CHECK(rig.lock->unlockPrice == 70);
-  CHECK(UserData::Coins() == 0);
-  UserData::SetCoins(100);
-  rig.lock->transform().SetPosition({3.f, 0.f, 0.f});
-  rig.Seconds(1.f);
-  CHECK(rig.lock->unlockPrice == 10);
-  CHECK(UserData::Coins() == 40);
-  hl::SaveStore::UseBackend(nullptr);
 }

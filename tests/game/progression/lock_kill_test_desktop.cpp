@@ -62,3 +62,27 @@ TEST_CASE("a game killed in the middle of a lock payment never loses a coin it p
     hl::SaveStore::UseBackend(nullptr);
   }
 }
+
+TEST_CASE("after a restart the lock goes on at the price it had saved") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  {
+    LockRig rig(100, 0);
+    hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
+    UserData::SetCoins(30);
+    rig.Seconds(1.f);
+    CHECK(rig.lock->unlockPrice == 70);
+    hl::SaveStore::UseBackend(nullptr);
+  }
+  LockRig rig(100, 0, 20.f);
+  hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
+  rig.scene.Step();
+  CHECK(rig.lock->unlockPrice == 70);
+  CHECK(UserData::Coins() == 0);
+  UserData::SetCoins(100);
+  rig.lock->transform().SetPosition({3.f, 0.f, 0.f});
+  rig.Seconds(1.f);
+  CHECK(rig.lock->unlockPrice == 10);
+  CHECK(UserData::Coins() == 40);
+  hl::SaveStore::UseBackend(nullptr);
+}
