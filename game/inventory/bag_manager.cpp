@@ -141,8 +141,10 @@ void BagManager::OnEnable() {
 }
 
 void BagManager::OnDisable() {
-  if (quitting_ || scene().quitRequested()) return;
-  if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = false;
+  // Shutting down tears the scene apart: the game manager may be gone already.
+  if (!quitting_ && !scene().quitRequested()) {
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = false;
+  }
   hl::Time::SetTimeScale(1.f);
 }
 

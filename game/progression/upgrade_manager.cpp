@@ -122,8 +122,10 @@ void UpgradeManager::OnEnable() {
 }
 
 void UpgradeManager::OnDisable() {
-  if (quitting_ || scene().quitRequested()) return;
-  if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = false;
+  // Shutting down tears the scene apart: the game manager may be gone already.
+  if (!quitting_ && !scene().quitRequested()) {
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = false;
+  }
   hl::Time::SetTimeScale(1.f);
 }
 

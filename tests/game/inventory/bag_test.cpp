@@ -273,3 +273,12 @@ TEST_CASE("Elina's figure and bar show in the bag once she has joined") {
   CHECK(rig.Shown("UI/BagWindow/Panel/Status/Elina/Portrait"));
   CHECK(rig.Shown("UI/BagWindow/Panel/Status/Elina/Fill"));
 }
+
+TEST_CASE("a bag closed as the game shuts down leaves the world's flag alone and the clock running") {
+  BagRig rig;
+  rig.Tap("UI/HUD/ButtonBag");
+  rig.scene.Quit();
+  rig.At("UI/BagWindow").SetActive(false);
+  CHECK(rig.manager->IsShowStory);
+  CHECK(hl::Time::timeScale() == 1.f);
+}
