@@ -29,6 +29,8 @@ struct SeaScene {
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
     hl::Device::SetScreenSize(640, 1136);
     game::UserData::SetFocusIslandIndex(999);
+    // Past the first story: sailing towards the island, so nothing freezes the sea later.
+    game::UserData::SetStoryIndex(1);
     loaded = hl::LoadSceneFile(scene, hl::SceneFileOf("Game"), &faults);
     scene.Step();
     manager = game::GameManager::Instance();
