@@ -232,3 +232,49 @@ TEST_CASE("the interface draws its sprites and labels where its draw list puts t
   CHECK(Share(picture, cx, static_cast<int>(title.y + title.w) + 40, 20, yellow) == 0.0);
   CHECK(Share(picture, cx, static_cast<int>(panel.y) - 60, 20, Blue) == 0.0);
 }
+
+TEST_CASE("every label shown in play is drawn: its box holds letters, not just what is behind it") {
+  const ScratchFolder folder;
+  const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "60", "--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding, "--input", input,
+              "--dump-ui"},
+             folder, picture, dumps)) {
+    return;
+  }
+  REQUIRE(dumps.size() == 1);
+  int checked = 0;
+  for (const json& element : dumps[0]) {
+    if (element.value("kind", "") != "label" || element.value("text", "").empty()) continue;
+    const json& r = element["rect"];
+    const int x0 = static_cast<int>(r[0].get<float>()), y0 = static_cast<int>(r[1].get<float>());
+    const int x1 = x0 + static_cast<int>(r[2].get<float>()), y1 = y0 + static_cast<int>(r[3].get<float>());
+    if (x0 < 0 || y0 < 0 || x1 >= kWidth || y1 >= kHeight) continue;  // partly off screen
+    CAPTURE(element["path"].get<std::string>());
+    // Letters stand out from the box's average colour; an undrawn label's box is only the
+    // sand, grass or sprite behind it.
+    long sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Picture::Vec3i c = picture.At(x, y);
+        sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+        ++count;
+      }
+    }
+    REQUIRE(count > 0);
+    const Picture::Vec3i mean{static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count),
+                              static_cast<int>(sum[2] / count)};
+    int standOut = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Picture::Vec3i c = picture.At(x, y);
+        if (std::abs(c.r - mean.r) + std::abs(c.g - mean.g) + std::abs(c.b - mean.b) > 150) ++standOut;
+      }
+    }
+    CHECK(standOut > count / 100);
+    ++checked;
+  }
+  CHECK_MESSAGE(checked > 0, "no label of the island's interface is on screen");
+}
