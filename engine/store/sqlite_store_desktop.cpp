@@ -170,7 +170,9 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* statement) {
 // empty database is a new store). Rows that cannot be read as their kind are counted in `skipped`.
 bool ReadEntries(sqlite3* db, std::vector<StoreEntry>& entries, int& skipped, Failure& failure) {
   std::string check;
-  if (!Run(db, "PRAGMA quick_check", failure, &check)) return false;
+  // The full check, not the quick one: a save is a few pages, and an index that disagrees with
+  // its table passes the quick check only to break at the first write.
+  if (!Run(db, "PRAGMA integrity_check", failure, &check)) return false;
   if (check != "ok") {
     Fail(failure, Trouble::Damaged, "integrity check failed: " + check);
     return false;
