@@ -4,6 +4,7 @@
 #include "game/combat/island_components.h"
 #include "game/combat/ship_components.h"
 #include "game/flow/bgm_manager.h"
+#include "game/flow/loading_title_components.h"
 #include "game/flow/native_plugin.h"
 #include "game/flow/se_manager.h"
 #include "game/flow/story_manager.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   RegisterCharacterComponents(registry);
   RegisterScreenComponents(registry);
   RegisterProgressionComponents(registry);
+  RegisterLoadingTitleComponents(registry);
 }
 
 }  // namespace game

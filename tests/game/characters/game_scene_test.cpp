@@ -19,6 +19,7 @@
 #include "game/foundation/game_components.h"
 #include "game/foundation/user_data.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/flow/ui_tap.h"
 #include "tests/game/foundation/fresh_save.h"
 
 using game::Player;
@@ -40,6 +41,7 @@ struct GameScene {
     game::StartApplication();
     REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
     scene.Step();
+    ui_tap::SkipLoading(scene);
   }
   ~GameScene() {
     hl::Resources::SetContentRoot(previousContent);

@@ -19,6 +19,7 @@
 #include "game/foundation/game_components.h"
 #include "game/foundation/user_data.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/flow/ui_tap.h"
 #include "tests/game/foundation/fresh_save.h"
 
 using game::StoryType;
@@ -41,6 +42,7 @@ struct GameScene {
     game::StartApplication();
     REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
     scene.Step();
+    ui_tap::SkipLoading(scene);
     manager = hl::FindObjectByPath(scene, "GameManager")->GetComponent<game::GameManager>();
     REQUIRE(manager != nullptr);
   }
@@ -87,8 +89,8 @@ struct GameScene {
 
 TEST_CASE("in the Game scene the first story shows over the sea with its speakers and closes into sailing") {
   GameScene game(999, 0);
-  CHECK_FALSE(game.Shows("StoryCanvas/Story"));
-  game.manager->ShowStory(StoryType::FirstSea, 0.f);
+  // Past the loading cover a new game opens on this story by itself.
+  CHECK(game.manager->requestedStory() == StoryType::FirstSea);
   const auto& pages = game::SharedStoryScript().Pages(StoryType::FirstSea);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     CAPTURE(i);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/ui/ui_elements.h"
+
+namespace game {
+
+// The cover over the game scene at every launch: the logo, then the text prologue with its
+// own music, then the hand-over to the game manager. A tap on the skip button hands over at
+// once. The object removes itself when it is done.
+class LoadingManager : public hl::Component, public hl::UiMessageHandler {
+ public:
+  static constexpr float kLogoSeconds = 2.1f;
+  static constexpr float kPrologueSeconds = 50.f;
+
+  // Scene references.
+  hl::Handle<hl::GameObject> Loading;
+  hl::Handle<hl::GameObject> Prologue;
+  hl::Handle<hl::GameObject> PrologueTextEN;
+  hl::Handle<hl::GameObject> PrologueTextJP;
+  hl::Handle<hl::GameObject> OfflineReward;
+  hl::Handle<hl::UiSprite> loadingIcon;
+
+  void Start() override;
+  void OnButtonSkipClicked();
+  // Unfreezes the world and starts the story or music the saved progress calls for.
+  void GoToGame();
+
+  void OnUiMessage(std::string_view message) override;
+  void Fields(hl::FieldVisitor& fields) override;
+
+ private:
+  hl::Routine Sequence();
+  void Finish();
+
+  bool finished_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "engine/content/object_path.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace ui_tap {
+
+// A finger tap on the middle of where the interface shows the element at `path` now.
+inline void Tap(hl::Scene& scene, const std::string& path) {
+  hl::GameObject* element = hl::FindObjectByPath(scene, path);
+  REQUIRE_MESSAGE(element != nullptr, "no object " << path);
+  const auto rect = hl::UiSystem::ScreenRectOf(*element);
+  REQUIRE_MESSAGE(rect.has_value(), path << " is not on screen");
+  const float x = (*rect)[0] + 0.5f * (*rect)[2];
+  const float y = (*rect)[1] + 0.5f * (*rect)[3];
+  auto& input = scene.System<hl::InputSystem>();
+  input.PointerDown(x, y);
+  scene.Step();
+  input.PointerUp(x, y);
+  scene.Step();
+}
+
+// The game opens behind the loading cover; the player taps its skip button.
+inline void SkipLoading(hl::Scene& scene) { Tap(scene, "LoadingCanvas/Loading/ButtonSkip"); }
+
+}  // namespace ui_tap
