@@ -111,6 +111,8 @@ TEST_CASE("the bag and upgrade buttons show only on the island, and open their w
   CHECK(!game.manager().IsShowStory);
 }
 
+// The web build makes no assets; the desktop build checks the atlas it bakes.
+#ifndef __EMSCRIPTEN__
 TEST_CASE("every picture of the bag and upgrade windows is in the atlas") {
   GameScreens game(0);
   int pictures = 0;
@@ -130,6 +132,7 @@ TEST_CASE("every picture of the bag and upgrade windows is in the atlas") {
     CHECK(hl::UiAtlases::Sprites().Find(portrait) != nullptr);
   }
 }
+#endif
 
 TEST_CASE("on the beach the fireplace opens the bag for cooking, and a heal box turns up 10 s in") {
   GameScreens game(0);
