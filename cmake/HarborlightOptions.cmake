@@ -1,6 +1,6 @@
 # Shared compile settings and the third-party include setup for every target.
 
-option(HL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(HL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer (float-to-integer overflow included)" OFF)
 option(HL_BUILD_BENCH "Build the benchmarks" OFF)
 
 add_library(hl_options INTERFACE)
@@ -12,8 +12,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 
 if(HL_SANITIZE)
-  target_compile_options(hl_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(hl_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(hl_options INTERFACE -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(hl_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(EMSCRIPTEN)
