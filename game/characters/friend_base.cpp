@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "game/characters/food_heal.h"
 #include "game/characters/friend.h"
 #include "game/characters/friend_elina.h"
 #include "game/characters/player.h"
@@ -42,23 +43,6 @@ bool HeroBusy(Player::State state) {
       return true;
     default:
       return false;
-  }
-}
-
-// Hit points a raw item heals, as for the hero; a cooked dish of it heals five times as much.
-float RawHeal(ItemType item) {
-  switch (item) {
-    case ItemType::Tomato:
-    case ItemType::Corn:
-      return 1.5f;
-    case ItemType::Apple:
-      return 2.f;
-    case ItemType::Chicken:
-      return 2.5f;
-    case ItemType::Pork:
-      return 3.f;
-    default:
-      return 3.5f;
   }
 }
 

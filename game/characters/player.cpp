@@ -16,6 +16,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/characters/character_links.h"
+#include "game/characters/food_heal.h"
 #include "game/characters/side_points.h"
 #include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"
@@ -269,27 +270,6 @@ void Player::UpdateHPLevel(int level) {
   if (HP >= oldDefault) HP = DefaultHP;
   UpdateBar();
 }
-
-namespace {
-
-// Hit points a raw item heals; a cooked dish of it heals five times as much.
-float RawHeal(ItemType item) {
-  switch (item) {
-    case ItemType::Tomato:
-    case ItemType::Corn:
-      return 1.5f;
-    case ItemType::Apple:
-      return 2.f;
-    case ItemType::Chicken:
-      return 2.5f;
-    case ItemType::Pork:
-      return 3.f;
-    default:
-      return 3.5f;
-  }
-}
-
-}  // namespace
 
 void Player::UseFood(ItemType itemType) {
   PlayHealing();
