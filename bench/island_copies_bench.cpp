@@ -1,44 +1,19 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <vector>
 
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
+#include "bench/game_scene_bench.h"
 #include "engine/content/instantiate.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
-#include "engine/core/scene.h"
-#include "engine/log/debug.h"
-#include "engine/store/save_store.h"
 #include "game/combat/enemy.h"
-#include "game/flow/game_manager.h"
-#include "game/foundation/game_components.h"
-#include "game/foundation/user_data.h"
-#include "game/resources/the_apple_tree.h"
-#include "game/resources/the_stone.h"
-#include "game/resources/the_tree.h"
-#include "game/resources/the_tree_for_wood.h"
 
 namespace {
 
 // The first island's land, field and camps copied side by side, every node taking a hit
 // whenever it is ready: a frame should cost about the number of copies times one island.
 void BM_IslandCopies(benchmark::State& state) {
-  hl::LogCapture quiet;
-  hl::SaveStore::UseBackend(nullptr);
-  game::detail::ResetUserDataCache();
-  hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-  game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-  hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-  game::UserData::SetFocusIslandIndex(0);
-
+  bench::FreshGame(0, 2);
   hl::Scene scene(5);
-  if (!hl::LoadSceneFile(scene, hl::SceneFileOf("Game"))) {
-    state.SkipWithError("the Game scene does not load");
-    return;
-  }
-  scene.Step();
+  if (!bench::OpenGameScene(state, scene)) return;
   const char* groups[] = {"IslandGroup/FirstIsland", "IslandGroup/Field", "IslandGroup/Enemies"};
   const auto copies = static_cast<int>(state.range(0));
   for (int copy = 1; copy < copies; ++copy) {
@@ -55,16 +30,10 @@ void BM_IslandCopies(benchmark::State& state) {
   scene.Step();
 
   game::GameManager* manager = game::GameManager::Instance();
-  const auto plants = scene.FindObjectsOfType<game::TheTree>();
-  const auto apples = scene.FindObjectsOfType<game::TheAppleTree>();
-  const auto rocks = scene.FindObjectsOfType<game::TheStone>();
-  const auto woods = scene.FindObjectsOfType<game::TheTreeForWood>();
+  const bench::IslandNodes nodes(scene);
   for (auto _ : state) {
     if (manager) manager->IsShowStory = false;
-    for (game::TheTree* plant : plants) plant->ThuHoach();
-    for (game::TheAppleTree* tree : apples) tree->ThuHoach(true);
-    for (game::TheStone* rock : rocks) rock->ThuHoach(true);
-    for (game::TheTreeForWood* tree : woods) tree->ThuHoach(true);
+    nodes.HitWhenReady();
     scene.Step();
   }
   state.counters["enemies"] = static_cast<double>(scene.FindObjectsOfType<game::Enemy>().size());

@@ -3,21 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/audio/audio_clips.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
-#include "engine/core/scene.h"
+#include "bench/game_scene_bench.h"
 #include "engine/input/input_system.h"
-#include "engine/log/debug.h"
-#include "engine/store/save_store.h"
 #include "game/combat/enemy_ship.h"
 #include "game/combat/ship.h"
-#include "game/flow/game_manager.h"
-#include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
-#include "game/foundation/user_data.h"
 
 namespace {
 
@@ -25,21 +14,9 @@ namespace {
 // sailing circles under a held finger among them, a fresh volley fired every second so
 // rockets are always in flight, hits, wrecks, coins and currents all at work.
 void BM_ShipAtSea(benchmark::State& state) {
-  hl::Debug::SetEcho(false);
-  hl::SaveStore::UseBackend(nullptr);
-  hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-  hl::AudioClips::SetAssetsRoot(HL_SOURCE_DIR "/build/no-assets");
-  hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-  game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-  game::UserData::SetFocusIslandIndex(999);
-  game::UserData::SetStoryIndex(1);
-
+  bench::FreshGame(999, 1);
   hl::Scene scene(7);
-  game::StartApplication();
-  if (!hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json")) {
-    state.SkipWithError("the Game scene did not load");
-    return;
-  }
+  if (!bench::OpenGameScene(state, scene)) return;
   hl::GameObject* sea = scene.Find("SeaGroup");
   for (const char* zone : {"SeaZone1", "SeaZone2"}) {
     if (hl::Transform* found = sea ? sea->transform().Find(zone) : nullptr) found->gameObject().SetActive(true);
@@ -70,7 +47,6 @@ void BM_ShipAtSea(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(scene.objects().size());
   state.counters["enemy ships"] = static_cast<double>(enemies.size());
-  hl::Debug::SetEcho(true);
 }
 
 BENCHMARK(BM_ShipAtSea)->Unit(benchmark::kMicrosecond);
