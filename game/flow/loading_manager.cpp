@@ -37,6 +37,8 @@ void LoadingManager::Fields(hl::FieldVisitor& f) {
 }
 
 void LoadingManager::Start() {
+  started_ = true;
+  ++covering_;
   if (GameManager* manager = GameManager::Instance()) manager->IsShowStory = true;
   const bool japanese = Define::IsJapanese();
   if (hl::UiSprite* logo = loadingIcon.get()) {
@@ -51,6 +53,10 @@ void LoadingManager::Start() {
   SetShown(Prologue, false);
   SetShown(OfflineReward, false);
   StartRoutine(Sequence());
+}
+
+void LoadingManager::OnDestroy() {
+  if (started_) --covering_;
 }
 
 hl::Routine LoadingManager::Sequence() {

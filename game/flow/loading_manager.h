@@ -23,7 +23,11 @@ class LoadingManager : public hl::Component, public hl::UiMessageHandler {
   hl::Handle<hl::GameObject> OfflineReward;
   hl::Handle<hl::UiSprite> loadingIcon;
 
+  // A cover is on screen: nothing else may lift the freeze it holds.
+  static bool IsCovering() { return covering_ > 0; }
+
   void Start() override;
+  void OnDestroy() override;
   void OnButtonSkipClicked();
   // Unfreezes the world and starts the story or music the saved progress calls for.
   void GoToGame();
@@ -36,6 +40,8 @@ class LoadingManager : public hl::Component, public hl::UiMessageHandler {
   void Finish();
 
   bool finished_ = false;
+  bool started_ = false;
+  static inline int covering_ = 0;
 };
 
 }  // namespace game

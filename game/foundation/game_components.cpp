@@ -11,6 +11,7 @@
 #include "game/foundation/invoker.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
+#include "game/services/applovin_manager.h"
 #include "game/ui/ui_components.h"
 #include "game/progression/clear_effect.h"
 #include "game/progression/progression_components.h"
@@ -20,6 +21,8 @@ namespace game {
 void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<MainManager>();
   registry.Register<SceneNavigator>();
+  registry.Register<ApplovinManager>();
+  registry.Register<InitTracking>();
   registry.Register<Invoker>();
   registry.Register<BGMManager>();
   registry.Register<SEManager>();

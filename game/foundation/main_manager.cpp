@@ -9,6 +9,7 @@
 #include "game/foundation/scene_navigator.h"
 #include "game/foundation/scene_object_extension.h"
 #include "game/foundation/user_data.h"
+#include "game/services/applovin_manager.h"
 
 namespace game {
 
@@ -28,8 +29,9 @@ void MainManager::Init() {
   hl::GameObject* audio = SceneObjectExtension::CreateChild(gameObject(), "AudioManager");
   audio->AddComponent<BGMManager>();
   audio->AddComponent<SEManager>();
-  // The ad facade and the analytics start-up live on this child.
-  SceneObjectExtension::CreateChild(gameObject(), "AnalyticController");
+  hl::GameObject* analytics = SceneObjectExtension::CreateChild(gameObject(), "AnalyticController");
+  analytics->AddComponent<InitTracking>();
+  analytics->AddComponent<ApplovinManager>();
 }
 
 void MainManager::OnApplicationPause(bool paused) {

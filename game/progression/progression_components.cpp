@@ -4,6 +4,7 @@
 #include "game/progression/coin_manager.h"
 #include "game/progression/coin_reward_manager.h"
 #include "game/progression/island_lock.h"
+#include "game/progression/offline_reward_manager.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void RegisterProgressionComponents(hl::ComponentRegistry& registry) {
   registry.Register<CoinRewardManager>();
   registry.Register<IslandLock>();
   registry.Register<SeaLock>();
+  registry.Register<OfflineRewardManager>();
+  registry.Register<OfflineRewardGetButton>();
 }
 
 }  // namespace game

@@ -71,6 +71,10 @@ TEST_CASE("long island runs under random drags keep every count and the hero san
     CHECK(z <= 55.5);
     CHECK(y > -1.0);
     CHECK(y < 2.0);
-    if (seed == 1) CHECK(RunIsland(folder, seed, kFrames).out == run.out);
+    if (seed == 1) {
+      const IslandRun again = RunIsland(folder, seed, kFrames);
+      CHECK(sim_test::WithoutClockStamps(again.store) == sim_test::WithoutClockStamps(run.store));
+      CHECK(again.hero == run.hero);
+    }
   }
 }

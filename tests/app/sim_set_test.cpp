@@ -23,7 +23,7 @@ TEST_CASE("--set stores each value in its key's kind before the start-up; a late
   const auto result = RunSim({"--store", folder / "save.db", "--frames", "3", "--set", "KEY_FocusIslandIndex=0",
                               "--set", "KEY_StoryIndex=1", "--set=KEY_StoryIndex=2", "--set", "IS_MUTE_KEY=true",
                               "--set", "IS_VIBRATE_KEY=false", "--set", "IslandLock_2=1", "--set",
-                              "INTERUPTION_TIME=101", "--set", "KEY_COIN_AMOUNT=-5", "--dump-store"});
+                              "INTERUPTION_TIME=110000000000000000000000000000000000000000000000000000000000000", "--set", "KEY_COIN_AMOUNT=-5", "--dump-store"});
   REQUIRE(result.status == 0);
   const auto documents = result.Documents();
   REQUIRE(documents.size() == 1);
@@ -32,7 +32,8 @@ TEST_CASE("--set stores each value in its key's kind before the start-up; a late
   CHECK(store["KEY_StoryIndex"] == Int(2));
   CHECK(store["IslandLock_2"] == Int(1));
   CHECK(store["KEY_COIN_AMOUNT"] == Int(-5));
-  CHECK(store["INTERUPTION_TIME"] == Text("101"));
+  // A start time far ahead of the clock: the start-up's own stamp cannot move it back.
+  CHECK(store["INTERUPTION_TIME"] == Text("110000000000000000000000000000000000000000000000000000000000000"));
   // The cached settings are written back on quitting: they were read from what --set stored.
   CHECK(store["IS_MUTE_KEY"] == Text("IS_MUTE_KEY"));
   CHECK(store["IS_VIBRATE_KEY"] == Text(""));
@@ -113,8 +114,10 @@ TEST_CASE("the same seed, store and input give the same run: the same store and 
                                 "MainManager/AudioManager", "--dump", "IslandGroup/Hero", "--dump",
                                 "IslandGroup/Enemies/Deckhand Lv1 A"});
     CHECK(result.status == 0);
-    CHECK(result.Documents().size() == 4);
-    return result.out;
+    std::vector<nlohmann::json> documents = result.Documents();
+    CHECK(documents.size() == 4);
+    if (!documents.empty()) documents[0] = sim_test::WithoutClockStamps(documents[0]);
+    return nlohmann::json(documents).dump();
   };
   const std::string first = run("first.db", "7");
   CHECK(run("second.db", "7") == first);

@@ -123,6 +123,18 @@ TEST_CASE("a launch shows the logo over a frozen world, then the prologue with i
   CHECK(game.manager->IsShowStory);
 }
 
+TEST_CASE("past the first story the world stays frozen behind the cover until it hands over") {
+  Launch game({0, 2, 0});
+  game.Seconds(1.f);
+  CHECK(game.manager->IsShowStory);
+  game.Seconds(2.f);
+  CHECK(game.Music() == "BGM_Main_FirstPrologue");
+  game.Seconds(50.f);
+  CHECK(game.At(kLoading) == nullptr);
+  CHECK_FALSE(game.manager->IsShowStory);
+  CHECK(game.Music() == "BGM_Main_Island");
+}
+
 TEST_CASE("a Japanese device gets the Japanese logo and prologue") {
   Launch game({.language = "ja"});
   CHECK(game.SpriteOf(kLoading + "/Cover/Logo") == "title_title_jp");
