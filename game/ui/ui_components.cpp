@@ -7,11 +7,17 @@
 #include "game/ui/button_assistant.h"
 #include "game/ui/custom_sprite_animation.h"
 #include "game/ui/localize.h"
+#include "game/ui/screen_adjusters.h"
 
 namespace game {
 
 void RegisterScreenComponents(hl::ComponentRegistry& registry) {
   registry.Register<ButtonAssistant>();
+  registry.Register<CameraSizeAdjuster>();
+  registry.Register<UIPositionAdjuster>();
+  registry.Register<UIScaleAdjuster>();
+  registry.Register<BarCameraSizeAdjust>();
+  registry.Register<TopBarIphoneX>();
   registry.Register<CloseButton>();
   registry.Register<LocalizeLabel>();
   registry.Register<FastLocalizeLabel>();
