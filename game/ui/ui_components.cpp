@@ -8,6 +8,7 @@
 #include "game/ui/custom_sprite_animation.h"
 #include "game/ui/localize.h"
 #include "game/ui/screen_adjusters.h"
+#include "game/ui/tutorial_pointers.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ void RegisterScreenComponents(hl::ComponentRegistry& registry) {
   registry.Register<UIScaleAdjuster>();
   registry.Register<BarCameraSizeAdjust>();
   registry.Register<TopBarIphoneX>();
+  registry.Register<ArrowTUT>();
+  registry.Register<DragTUT>();
   registry.Register<CloseButton>();
   registry.Register<LocalizeLabel>();
   registry.Register<FastLocalizeLabel>();
