@@ -12,6 +12,7 @@
 #include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
 #include "game/services/applovin_manager.h"
+#include "game/services/debug_tools.h"
 #include "game/ui/ui_components.h"
 #include "game/progression/clear_effect.h"
 #include "game/progression/progression_components.h"
@@ -23,6 +24,11 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<SceneNavigator>();
   registry.Register<ApplovinManager>();
   registry.Register<InitTracking>();
+  registry.Register<DebugAddCoin>();
+  registry.Register<BagButton>();
+  registry.Register<DebugResetGame>();
+  registry.Register<DebugSwitchChara>();
+  registry.Register<FPSUI>();
   registry.Register<Invoker>();
   registry.Register<BGMManager>();
   registry.Register<SEManager>();
