@@ -2,6 +2,7 @@
 // are: the regions and colours that must be visible, not exact pixels.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -123,6 +124,61 @@ struct View {
 };
 
 bool Blue(Picture::Vec3i c) { return c.b > c.r + 40 && c.b >= c.g; }
+
+// A screen rectangle from the interface dump: left, bottom, width, height in pixels.
+struct Box {
+  int x0, y0, x1, y1;
+  int CentreX() const { return (x0 + x1) / 2; }
+  int CentreY() const { return (y0 + y1) / 2; }
+};
+
+Box BoxOf(const json& element) {
+  const json& r = element["rect"];
+  const int x0 = static_cast<int>(r[0].get<float>()), y0 = static_cast<int>(r[1].get<float>());
+  return {x0, y0, x0 + static_cast<int>(r[2].get<float>()), y0 + static_cast<int>(r[3].get<float>())};
+}
+
+// The element shown at `path` in an interface dump; fails the test when it is not shown.
+json Shown(const json& ui, const std::string& path) {
+  for (const json& element : ui) {
+    if (element.value("path", "") == path) return element;
+  }
+  FAIL("not on screen: " << path);
+  return {};
+}
+
+// The fraction of the box's pixels that `match`.
+template <class Match>
+double ShareIn(const Picture& picture, const Box& box, Match match) {
+  int hits = 0, total = 0;
+  for (int y = std::max(box.y0, 0); y < std::min(box.y1, picture.height); ++y) {
+    for (int x = std::max(box.x0, 0); x < std::min(box.x1, picture.width); ++x) {
+      ++total;
+      if (match(picture.At(x, y))) ++hits;
+    }
+  }
+  return total ? static_cast<double>(hits) / total : 0.0;
+}
+
+// The fraction of the box's pixels far from the box's average colour. Letters stand out so;
+// an undrawn label's box is only the sand, grass or sprite behind it.
+double StandOut(const Picture& picture, const Box& box) {
+  long sum[3] = {0, 0, 0};
+  int count = 0;
+  for (int y = box.y0; y < box.y1; ++y) {
+    for (int x = box.x0; x < box.x1; ++x) {
+      const Picture::Vec3i c = picture.At(x, y);
+      sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+      ++count;
+    }
+  }
+  if (count == 0) return 0.0;
+  const Picture::Vec3i mean{static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count),
+                            static_cast<int>(sum[2] / count)};
+  return ShareIn(picture, box, [&](Picture::Vec3i c) {
+    return std::abs(c.r - mean.r) + std::abs(c.g - mean.g) + std::abs(c.b - mean.b) > 150;
+  });
+}
 
 }  // namespace
 
@@ -247,34 +303,145 @@ TEST_CASE("every label shown in play is drawn: its box holds letters, not just w
   int checked = 0;
   for (const json& element : dumps[0]) {
     if (element.value("kind", "") != "label" || element.value("text", "").empty()) continue;
-    const json& r = element["rect"];
-    const int x0 = static_cast<int>(r[0].get<float>()), y0 = static_cast<int>(r[1].get<float>());
-    const int x1 = x0 + static_cast<int>(r[2].get<float>()), y1 = y0 + static_cast<int>(r[3].get<float>());
-    if (x0 < 0 || y0 < 0 || x1 >= kWidth || y1 >= kHeight) continue;  // partly off screen
+    const Box box = BoxOf(element);
+    if (box.x0 < 0 || box.y0 < 0 || box.x1 >= kWidth || box.y1 >= kHeight) continue;  // partly off screen
     CAPTURE(element["path"].get<std::string>());
-    // Letters stand out from the box's average colour; an undrawn label's box is only the
-    // sand, grass or sprite behind it.
-    long sum[3] = {0, 0, 0};
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const Picture::Vec3i c = picture.At(x, y);
-        sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
-        ++count;
-      }
-    }
-    REQUIRE(count > 0);
-    const Picture::Vec3i mean{static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count),
-                              static_cast<int>(sum[2] / count)};
-    int standOut = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const Picture::Vec3i c = picture.At(x, y);
-        if (std::abs(c.r - mean.r) + std::abs(c.g - mean.g) + std::abs(c.b - mean.b) > 150) ++standOut;
-      }
-    }
-    CHECK(standOut > count / 100);
+    CHECK(StandOut(picture, box) > 0.01);
     ++checked;
   }
   CHECK_MESSAGE(checked > 0, "no label of the island's interface is on screen");
+}
+
+namespace {
+
+bool Cream(Picture::Vec3i c) { return c.r > 220 && c.g > 200 && c.b > 150 && c.r > c.b + 20; }
+bool Green(Picture::Vec3i c) { return c.g > c.r + 40 && c.g > c.b + 20; }
+bool Red(Picture::Vec3i c) { return c.r > c.g + 80 && c.r > c.b + 60; }
+bool Gold(Picture::Vec3i c) { return c.r > 200 && c.g > 140 && c.b < 110; }
+
+// Draws the state reached by tapping `tap` (after the launch cover) and gives the interface
+// as then shown.
+bool ShootAfterTap(const std::string& tap, std::vector<std::string> args, const ScratchFolder& folder,
+                   Picture& picture, json& ui) {
+  const std::string input = folder.Write("input.txt", PastTheLaunchCover() + "30 tap " + tap + "\n");
+  args.insert(args.end(), {"--frames", "80", "--input", input, "--dump-ui"});
+  std::vector<json> dumps;
+  if (!Shoot(args, folder, picture, dumps)) return false;
+  REQUIRE(dumps.size() == 1);
+  ui = dumps[0];
+  return true;
+}
+
+}  // namespace
+
+TEST_CASE("the title's settings panel shows its three switches on and its close button") {
+  const ScratchFolder folder;
+  Picture picture;
+  json ui;
+  if (!ShootAfterTap("TitleCanvas/Title/ButtonSetting", {"--set", "KEY_StoryIndex=1"}, folder, picture, ui)) return;
+  const Box frame = BoxOf(Shown(ui, "TitleCanvas/Title/SettingPanel/Frame"));
+  CHECK(Share(picture, frame.x0 + 40, frame.CentreY(), 10, Cream) > 0.9);
+  for (const std::string name : {"ButtonBGM", "ButtonSound", "ButtonVibrate"}) {
+    CAPTURE(name);
+    CHECK(ShareIn(picture, BoxOf(Shown(ui, "TitleCanvas/Title/SettingPanel/Frame/" + name)), Green) > 0.3);
+  }
+  CHECK(ShareIn(picture, BoxOf(Shown(ui, "TitleCanvas/Title/SettingPanel/Frame/ButtonClose")), Red) > 0.3);
+  // Below the frame the sea still shows.
+  CHECK(Share(picture, frame.CentreX(), frame.y0 / 2, 20, Blue) > 0.9);
+}
+
+TEST_CASE("the bag window shows its title, every slot's icon and count, and the party's names") {
+  const ScratchFolder folder;
+  Picture picture;
+  json ui;
+  if (!ShootAfterTap("UI/HUD/ButtonBag", {"--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding}, folder,
+                     picture, ui)) {
+    return;
+  }
+  const Box panel = BoxOf(Shown(ui, "UI/BagWindow/Panel"));
+  CHECK(Share(picture, panel.x0 + 20, panel.CentreY(), 6, Cream) > 0.9);
+  CHECK(ShareIn(picture, BoxOf(Shown(ui, "UI/BagWindow/Panel/Ribbon")), Red) > 0.3);
+  for (const std::string label :
+       {"UI/BagWindow/Panel/Ribbon/Title", "UI/BagWindow/Panel/Status/Title", "UI/BagWindow/Panel/Status/Kyle/Name",
+        "UI/BagWindow/Panel/Status/Edward/Name"}) {
+    CAPTURE(label);
+    CHECK(StandOut(picture, BoxOf(Shown(ui, label))) > 0.01);
+  }
+  for (int slot = 0; slot < 8; ++slot) {
+    const std::string path = "UI/BagWindow/Panel/Slot" + std::to_string(slot);
+    CAPTURE(path);
+    // The icon is not the bare slot frame, and its count is written in the corner.
+    CHECK(StandOut(picture, BoxOf(Shown(ui, path + "/Icon"))) > 0.1);
+    CHECK(StandOut(picture, BoxOf(Shown(ui, path + "/Amount"))) > 0.01);
+  }
+}
+
+TEST_CASE("the upgrade window shows the open portraits in colour and the locked ones dark under a lock") {
+  const ScratchFolder folder;
+  Picture picture;
+  json ui;
+  if (!ShootAfterTap("UI/HUD/ButtonUpgrade", {"--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding}, folder,
+                     picture, ui)) {
+    return;
+  }
+  CHECK(StandOut(picture, BoxOf(Shown(ui, "UI/UpgradeWindow/Panel/Ribbon/Title"))) > 0.01);
+  const auto skin = [](Picture::Vec3i c) { return c.r > 200 && c.g > 150 && c.b > 100 && c.r > c.b + 40; };
+  const auto shadow = [](Picture::Vec3i c) { return c.b >= c.r && c.r + c.g + c.b < 330; };
+  for (int chara = 0; chara < 8; ++chara) {
+    const std::string path = "UI/UpgradeWindow/Panel/Chara" + std::to_string(chara);
+    CAPTURE(path);
+    const Box icon = BoxOf(Shown(ui, path + "/Icon"));
+    const Box face{icon.x0 + 15, icon.CentreY() - 10, icon.x1 - 15, icon.y1 - 25};
+    const bool open = chara < 2;  // Kyle and Edward; Elina is not yet won
+    if (open) {
+      CHECK(ShareIn(picture, face, skin) > 0.1);
+    } else {
+      CHECK(ShareIn(picture, face, shadow) > 0.5);
+      CHECK(ShareIn(picture, BoxOf(Shown(ui, path + "/Lock")), Gold) > 0.2);
+    }
+  }
+}
+
+TEST_CASE("a story page is written in the player's language in dark letters on its white box") {
+  struct Case {
+    std::string lang;
+    bool ascii;
+  };
+  for (const Case& c : {Case{"en", true}, Case{"ja", false}}) {
+    CAPTURE(c.lang);
+    const ScratchFolder folder;
+    const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+    Picture picture;
+    std::vector<json> dumps;
+    if (!Shoot({"--frames", "200", "--lang", c.lang, "--input", input, "--dump-ui"}, folder, picture, dumps)) return;
+    REQUIRE(dumps.size() == 1);
+    const json text = Shown(dumps[0], "StoryCanvas/Story/Box/FullText");
+    const std::string words = text.value("text", "");
+    REQUIRE(!words.empty());
+    CHECK(std::all_of(words.begin(), words.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }) ==
+          c.ascii);
+    const Box box = BoxOf(text);
+    const auto white = [](Picture::Vec3i p) { return p.r > 230 && p.g > 230 && p.b > 230; };
+    const auto ink = [](Picture::Vec3i p) { return p.r + p.g + p.b < 250; };
+    CHECK(ShareIn(picture, box, white) > 0.5);
+    CHECK(ShareIn(picture, box, ink) > 0.01);
+    CHECK(ShareIn(picture, BoxOf(Shown(dumps[0], "StoryCanvas/Story/ButtonNext")), ink) < 0.5);
+  }
+}
+
+TEST_CASE("once the first island is cleared the coming-soon board and notice are shown over play") {
+  const ScratchFolder folder;
+  const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "120", "--lang", "en", "--set", "KEY_IsClearFirstIsland=1", "--set", "KEY_FocusIslandIndex=0",
+              "--set", kPastTheLanding, "--input", input, "--dump-ui"},
+             folder, picture, dumps)) {
+    return;
+  }
+  REQUIRE(dumps.size() == 1);
+  const Box board = BoxOf(Shown(dumps[0], "StoryCanvas/CommingSoon/Board"));
+  const auto sky = [](Picture::Vec3i c) { return c.b > 200 && c.g > 170 && c.r < 200; };
+  CHECK(ShareIn(picture, board, sky) > 0.4);
+  CHECK(ShareIn(picture, BoxOf(Shown(dumps[0], "StoryCanvas/CommingSoon/NoticeEN")), Gold) > 0.05);
 }
