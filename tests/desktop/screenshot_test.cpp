@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -444,4 +445,58 @@ TEST_CASE("once the first island is cleared the coming-soon board and notice are
   const auto sky = [](Picture::Vec3i c) { return c.b > 200 && c.g > 170 && c.r < 200; };
   CHECK(ShareIn(picture, board, sky) > 0.4);
   CHECK(ShareIn(picture, BoxOf(Shown(dumps[0], "StoryCanvas/CommingSoon/NoticeEN")), Gold) > 0.05);
+}
+
+TEST_CASE("while the ship pays a sea lock its ring is lit over the arc the lock gives and the price counts down") {
+  const ScratchFolder folder;
+  // The ship sails north from the start into the first lock's ring and stays there paying.
+  const std::string input = folder.Write("sail.txt", PastTheLaunchCover() + "drag 15 270 300 270 600 600\n");
+  Picture picture;
+  std::vector<json> dumps;
+  if (!Shoot({"--frames", "560", "--set", "KEY_StoryIndex=1", "--set", "KEY_COIN_AMOUNT=500", "--input", input,
+              "--dump", "CameraRig", "--dump", "CameraRig/Main Camera", "--dump", "SeaGroup/SeaLock0", "--dump",
+              "SeaGroup/SeaLock0/Ring", "--dump-ui"},
+             folder, picture, dumps)) {
+    return;
+  }
+  REQUIRE(dumps.size() == 5);
+  const int price = (*Component(dumps[2], "SeaLock"))["unlockPrice"].get<int>();
+  REQUIRE_MESSAGE(price < 100, "the ship no longer reaches the first lock");
+  REQUIRE(price > 0);
+  const json& ui = dumps[4];
+  const json priceLabel = Shown(ui, "SeaGroup/SeaLock0/Price/Label");
+  CHECK(priceLabel["text"] == std::to_string(price));
+  CHECK(StandOut(picture, BoxOf(priceLabel)) > 0.01);
+  CHECK(Shown(ui, "UI/HUD/Coins/Amount")["text"] == std::to_string(500 - (100 - price)));
+
+  const json& ring = *Component(dumps[3], "SpriteRenderer");
+  REQUIRE(ring["floatNames"][0] == "_Arc2");
+  const float arc = ring["floatValues"][0].get<float>();
+  REQUIRE(arc > 60.f);
+  REQUIRE(arc < 300.f);
+  const View view(dumps[0], dumps[1]);
+  const hl::Vec3 centre = Vec(dumps[3]["transform"]["worldPosition"]);
+  // The band's middle, a little inside the sprite's edge, and the world directions that show as
+  // up and right on the screen.
+  const float radius = ring["size"][0].get<float>() * 0.5f * 0.85f;
+  const hl::Vec3 north = view.Screen(centre + hl::Vec3(0.f, 0.f, 1.f)).y > view.Screen(centre).y
+                             ? hl::Vec3(0.f, 0.f, 1.f)
+                             : hl::Vec3(0.f, 0.f, -1.f);
+  const hl::Vec3 east = view.Screen(centre + hl::Vec3(1.f, 0.f, 0.f)).x > view.Screen(centre).x
+                            ? hl::Vec3(1.f, 0.f, 0.f)
+                            : hl::Vec3(-1.f, 0.f, 0.f);
+  const auto lit = [&](float degrees) {
+    const float a = degrees * 3.14159265f / 180.f;
+    const hl::Vec3 at = view.Screen(centre + (east * std::sin(a) + north * std::cos(a)) * radius);
+    return Share(picture, static_cast<int>(at.x), static_cast<int>(at.y), 3, Gold);
+  };
+  // Clockwise from the top: lit up to the arc, dark after it (away from the ships over the ring).
+  for (const float at : {15.f, arc * 0.5f, arc - 15.f}) {
+    CAPTURE(at);
+    CHECK(lit(at) > 0.8);
+  }
+  for (const float at : {arc + 20.f, 340.f}) {
+    CAPTURE(at);
+    CHECK(lit(at) < 0.2);
+  }
 }
