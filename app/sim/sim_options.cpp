@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace sim {
@@ -29,9 +30,15 @@ bool ParseScreen(const std::string& text, int& width, int& height) {
   return true;
 }
 
+int DaysInMonth(int year, int month) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
 bool TakesValue(const std::string& name) {
-  for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump", "--content",
-                             "--assets", "--set", "--screenshot"}) {
+  for (const char* option : {"--store", "--seed", "--now", "--lang", "--screen", "--frames", "--input", "--dump",
+                             "--content", "--assets", "--set", "--screenshot"}) {
     if (name == option) return true;
   }
   return false;
@@ -60,6 +67,17 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
     if (!ParseScreen(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 640x1136");
     options.screenWidth = width;
     options.screenHeight = height;
+  } else if (name == "--now") {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char zone = 0, extra = 0;
+    const bool read = std::sscanf(value.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%c", &year, &month, &day, &hour, &minute,
+                                  &second, &zone, &extra) == 7;
+    if (!read || zone != 'Z' || year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 ||
+        second < 0) {
+      return bad("a UTC time such as 2026-12-24T18:00:00Z");
+    }
+    options.now = game::DateTime::FromParts(year, month, day, hour, minute, second, game::DateTimeKind::Utc).Ticks();
   } else if (name == "--set") {
     const std::size_t equals = value.find('=');
     if (equals == std::string::npos || equals == 0) return bad("KEY=VALUE");
@@ -138,6 +156,9 @@ std::string SimUsage() {
          "                   kind the game keeps there: a whole number, true or false for a\n"
          "                   flag, the stored text for a date or a map (such as\n"
          "                   --set KEY_FocusIslandIndex=0); may be given more than once\n"
+         "  --now TIME       the wall clock the game reads starts at this UTC time (such as\n"
+         "                   2026-12-24T18:00:00Z) and runs with the frames, so that a run\n"
+         "                   repeats exactly, stamps included (default: the system clock)\n"
          "  --lang en|ja     the system language (default: from LANG)\n"
          "  --screen WxH     the screen size in pixels (default 640x1136)\n"
          "  --frames N       how many frames to run (default 60)\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/foundation/date_time.h"
 #include "game/foundation/saved_value.h"
 
 namespace sim {
@@ -22,6 +23,8 @@ struct SimOptions {
   std::optional<std::string> assets;
   // A picture of the last frame, drawn without a window at the screen size.
   std::optional<std::string> screenshot;
+  // The wall clock the game reads starts at this UTC instant (ticks) and runs with the frames.
+  std::optional<std::int64_t> now;
   // Stored in this order before the start-up.
   std::vector<game::SavedValue> sets;
 

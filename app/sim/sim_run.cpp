@@ -129,6 +129,12 @@ int RunSim(const SimOptions& options) {
   if (options.language) hl::Device::SetLanguage(*options.language);
 
   hl::Scene scene(options.seed);
+  if (options.now) {
+    const std::int64_t start = *options.now;
+    game::DateTime::SetClock([start, &scene] {
+      return start + static_cast<std::int64_t>(scene.frameCount()) * game::DateTime::TicksPerSecond / 60;
+    });
+  }
   int contentFaults = 0;
   std::string error;
   if (!app::StartGame(scene, *buildList, contentFaults, error)) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 namespace game {
 namespace {
@@ -62,7 +63,19 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
   return DateTime(seconds * TicksPerSecond, kind);
 }
 
+namespace {
+
+std::function<std::int64_t()>& Clock() {
+  static std::function<std::int64_t()> clock;
+  return clock;
+}
+
+}  // namespace
+
+void DateTime::SetClock(std::function<std::int64_t()> utcTicks) { Clock() = std::move(utcTicks); }
+
 DateTime DateTime::UtcNow() {
+  if (Clock()) return DateTime(Clock()(), DateTimeKind::Utc);
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   const auto hundredNs = std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(sinceEpoch);
   return DateTime(kUnixEpochTicks + hundredNs.count(), DateTimeKind::Utc);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -25,6 +26,10 @@ class DateTime {
 
   static DateTime Now();
   static DateTime UtcNow();
+  // Where UtcNow reads the time: the system clock, unless a run sets a clock of its own
+  // (ticks of a UTC instant), as the headless runner does so that a run can repeat exactly.
+  // An empty function gives the system clock back.
+  static void SetClock(std::function<std::int64_t()> utcTicks);
 
   std::int64_t Ticks() const { return ticks_; }
   DateTimeKind Kind() const { return kind_; }

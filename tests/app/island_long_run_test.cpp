@@ -40,7 +40,8 @@ struct IslandRun {
 
 IslandRun RunIsland(const ScratchFolder& folder, std::uint32_t seed, int frames) {
   const std::string script = folder.Write("input_" + std::to_string(seed) + ".txt", RestlessPlayer(seed, frames));
-  const auto result = RunSim({"--seed", std::to_string(seed), "--set", "KEY_FocusIslandIndex=0", "--set",
+  const auto result = RunSim({"--seed", std::to_string(seed), "--now", "2026-12-24T18:00:00Z", "--set",
+                              "KEY_FocusIslandIndex=0", "--set",
                               "KEY_StoryIndex=2", "--frames", std::to_string(frames), "--input", script,
                               "--dump-store", "--dump", "IslandGroup/Hero"});
   REQUIRE_MESSAGE(result.status == 0, result.err);
@@ -73,7 +74,7 @@ TEST_CASE("long island runs under random drags keep every count and the hero san
     CHECK(y < 2.0);
     if (seed == 1) {
       const IslandRun again = RunIsland(folder, seed, kFrames);
-      CHECK(sim_test::WithoutClockStamps(again.store) == sim_test::WithoutClockStamps(run.store));
+      CHECK(again.store == run.store);
       CHECK(again.hero == run.hero);
     }
   }

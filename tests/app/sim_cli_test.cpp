@@ -16,7 +16,7 @@ using sim_test::WriteContent;
 TEST_CASE("--help prints every option and exits 0") {
   const auto result = RunSim({"--help"});
   CHECK(result.status == 0);
-  for (const char* option : {"--store", "--seed", "--lang", "--screen", "--frames", "--input", "--dump-store", "--dump",
+  for (const char* option : {"--store", "--seed", "--now", "--lang", "--screen", "--frames", "--input", "--dump-store", "--dump",
                              "--content", "--assets", "--set", "--help"}) {
     CAPTURE(option);
     CHECK(result.out.find(option) != std::string::npos);
@@ -47,6 +47,10 @@ TEST_CASE("a bad option is a clear error with exit status 2") {
       {{"--store="}, "--store"},
       {{"--dump"}, "--dump needs a value"},
       {{"--dump-store=yes"}, "--dump-store takes no value"},
+      {{"--now", "2026-12-24"}, "--now"},
+      {{"--now", "2026-02-30T10:00:00Z"}, "--now"},
+      {{"--now", "2026-12-24T18:00:00+09:00"}, "--now"},
+      {{"--now", "2026-12-24T18:00:00Zjunk"}, "--now"},
   };
   for (const Case& c : cases) {
     CAPTURE(c.args.front());

@@ -108,14 +108,4 @@ inline std::string WriteContent(const ScratchFolder& folder, const std::string& 
   return folder / "content";
 }
 
-// A store dump without the two stamps of the wall clock (the start time and the time away),
-// which differ between runs that are otherwise the same.
-inline nlohmann::json WithoutClockStamps(nlohmann::json store) {
-  if (store.is_object()) {
-    store.erase("INTERUPTION_TIME");
-    store.erase("Key_next_date_reward");
-  }
-  return store;
-}
-
 }  // namespace sim_test

@@ -103,20 +103,20 @@ TEST_CASE("a bad --set is a clear error with exit status 2 and leaves the store 
   CHECK(entries[0].key == "KEY_COIN_AMOUNT");
 }
 
-TEST_CASE("the same seed, store and input give the same run: the same store and object dumps") {
+TEST_CASE("the same seed, clock, store and input give the same run: the same store and object dumps") {
   ScratchFolder folder;
   const std::string input =
       folder.Write("play.txt", "5 down 320 500\ndrag 6 320 500 420 300 40\n50 up 420 300\n"
                                "80 down 100 900\n81 up 100 900\n");
   const auto run = [&](const std::string& store, const char* seed) {
-    const auto result = RunSim({"--store", folder / store, "--seed", seed, "--frames", "600", "--input", input, "--set",
+    const auto result = RunSim({"--store", folder / store, "--seed", seed, "--now", "2026-12-24T18:00:00Z", "--frames",
+                                "600", "--input", input, "--set",
                                 "KEY_FocusIslandIndex=0", "--set", "KEY_StoryIndex=2", "--dump-store", "--dump",
                                 "MainManager/AudioManager", "--dump", "IslandGroup/Hero", "--dump",
                                 "IslandGroup/Enemies/Deckhand Lv1 A"});
     CHECK(result.status == 0);
     std::vector<nlohmann::json> documents = result.Documents();
     CHECK(documents.size() == 4);
-    if (!documents.empty()) documents[0] = sim_test::WithoutClockStamps(documents[0]);
     return nlohmann::json(documents).dump();
   };
   const std::string first = run("first.db", "7");
