@@ -447,7 +447,7 @@ TEST_CASE("once the first island is cleared the coming-soon board and notice are
   CHECK(ShareIn(picture, BoxOf(Shown(dumps[0], "StoryCanvas/CommingSoon/NoticeEN")), Gold) > 0.05);
 }
 
-TEST_CASE("while the ship pays a sea lock its ring is lit over the arc the lock gives and the price counts down") {
+TEST_CASE("while the ship pays a sea lock its ring is lit over the share still to pay and the price counts down") {
   const ScratchFolder folder;
   // The ship sails north from the start into the first lock's ring and stays there paying.
   const std::string input = folder.Write("sail.txt", PastTheLaunchCover() + "drag 15 270 300 270 600 600\n");
@@ -472,6 +472,7 @@ TEST_CASE("while the ship pays a sea lock its ring is lit over the arc the lock 
   const json& ring = *Component(dumps[3], "SpriteRenderer");
   REQUIRE(ring["floatNames"][0] == "_Arc2");
   const float arc = ring["floatValues"][0].get<float>();
+  CHECK(arc == doctest::Approx(price * 360.f / 100.f));
   REQUIRE(arc > 60.f);
   REQUIRE(arc < 300.f);
   const View view(dumps[0], dumps[1]);
