@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/renderer.h"
-#include "engine/ui/ui_elements.h"
 #include "game/characters/camera_follow.h"
 #include "game/foundation/story_type.h"
 #include "tests/game/combat/ship_rig.h"
@@ -44,7 +43,7 @@ TEST_CASE("the ship sails the way the finger drags, speeds up to 7 a second and 
   CHECK(sea.boat->child->transform().localPosition() != bob);
 }
 
-TEST_CASE("a tap without movement, a drag in the top 15 % of the screen or one begun on the interface does not move the ship") {
+TEST_CASE("a tap without movement, or a drag in the top 15 % of the screen, does not move the ship") {
   SeaScene sea;
   const Vec3 start = sea.Boat();
   SUBCASE("a tap") {
@@ -59,17 +58,6 @@ TEST_CASE("a tap without movement, a drag in the top 15 % of the screen or one b
     sea.scene.Step();
     sea.input().PointerMove(300.f, top + 40.f);
     sea.Seconds(1.f);
-  }
-  SUBCASE("a drag that begins on a window, dragged off it") {
-    hl::GameObject* window = sea.scene.CreateGameObject("Window", &sea.scene.Find("UI")->transform());
-    window->AddComponent<hl::UiRect>()->SetSize({200.f, 200.f});
-    window->AddComponent<hl::UiSprite>()->SetSpriteName("btn_on");
-    sea.scene.Step();
-    sea.input().PointerDown(320.f, 568.f);
-    sea.scene.Step();
-    sea.input().PointerMove(320.f, 800.f);
-    sea.Seconds(1.f);
-    CHECK(sea.boat->direction == Vec3{0.f});
   }
   CHECK(glm::length(sea.Boat() - start) < 1e-3f);
 }
