@@ -139,7 +139,8 @@ TEST_CASE("a clock set back before the stamp offers nothing") {
 }
 
 TEST_CASE("on return only an absence of more than a minute pays, and going away stamps the time") {
-  Popup game(2, 0.0);
+  // A second away: on a coarse clock (the browser's counts whole milliseconds) "just now" can read as no time.
+  Popup game(2, 1.0);
   game.Seconds(0.2f);
   // The start itself pays the 5-second minimum.
   REQUIRE(game.Shown("Content"));
