@@ -24,6 +24,7 @@
 #include "game/foundation/user_data.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/scene_lookup.h"
 #include "tests/game/characters/hero_rig.h"
 #include "tests/game/foundation/fresh_save.h"
 
@@ -33,7 +34,7 @@ namespace story_test {
 // real story layer, clear effect or coming-soon screen), the music and sound managers with
 // every clip the story and the chapter clear play, over a fresh save, on a 640 x 1136 phone
 // in the given language.
-struct StoryRig {
+struct StoryRig : scene_test::SceneLookup<StoryRig> {
   StoryRig(const std::string& canvasChildren, const std::string& managerFields, const char* language,
            int focusIsland = 0) {
     namespace fs = std::filesystem;
@@ -77,19 +78,6 @@ struct StoryRig {
   }
   StoryRig(const StoryRig&) = delete;
   StoryRig& operator=(const StoryRig&) = delete;
-
-  hl::GameObject& At(const std::string& path) const {
-    hl::GameObject* found = hl::FindObjectByPath(scene, path);
-    REQUIRE_MESSAGE(found != nullptr, "no object " << path);
-    return *found;
-  }
-  template <class T>
-  T& Get(const std::string& path) const {
-    T* found = At(path).GetComponent<T>();
-    REQUIRE_MESSAGE(found != nullptr, "no such component on " << path);
-    return *found;
-  }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
 
   // Whether the interface shows the element now, and where: the middle of its rectangle.
   bool OnScreen(const std::string& path) {

@@ -23,6 +23,7 @@
 #include "game/foundation/game_components.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/scene_lookup.h"
 #include "tests/game/characters/hero_rig.h"
 #include "tests/game/foundation/fresh_save.h"
 
@@ -31,7 +32,7 @@ namespace screen_test {
 // The hero's small island (as the hero's tests build it) with an interface canvas holding
 // `canvasChildren`, over a fresh save, on a phone of that size (640 x 1136 unless told) in the
 // given language. The sound effects the screens play are there to be heard.
-struct ScreenRig {
+struct ScreenRig : scene_test::SceneLookup<ScreenRig> {
   explicit ScreenRig(const std::string& canvasChildren, const std::string& extra = "",
                      const std::string& managerFields = "", const char* language = "en", int width = 640,
                      int height = 1136) {
@@ -72,20 +73,6 @@ struct ScreenRig {
   }
   ScreenRig(const ScreenRig&) = delete;
   ScreenRig& operator=(const ScreenRig&) = delete;
-
-  // The object at that scene path, active or not.
-  hl::GameObject& At(const std::string& path) const {
-    hl::GameObject* found = hl::FindObjectByPath(scene, path);
-    REQUIRE_MESSAGE(found != nullptr, "no object " << path);
-    return *found;
-  }
-  template <class T>
-  T& Get(const std::string& path) const {
-    T* found = At(path).GetComponent<T>();
-    REQUIRE_MESSAGE(found != nullptr, "no such component on " << path);
-    return *found;
-  }
-  bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
 
   // Where the interface shows that element now, the middle of its rectangle in pixels.
   hl::Vec2 CentreOf(const std::string& path) {
