@@ -1,7 +1,7 @@
 #pragma once
 
 // Finding a rig's objects and components by scene path, failing the test when one is missing.
-// A rig derives from SceneLookup<Rig> and has a `scene` member.
+// A rig derives from SceneLookup<Rig> and has a `scene` member; taps go through its interface.
 
 #include <doctest/doctest.h>
 
@@ -9,6 +9,7 @@
 
 #include "engine/content/object_path.h"
 #include "engine/core/game_object.h"
+#include "tests/game/flow/ui_tap.h"
 
 namespace scene_test {
 
@@ -27,6 +28,11 @@ struct SceneLookup {
     return *found;
   }
   bool Shown(const std::string& path) const { return At(path).activeInHierarchy(); }
+
+  // Where the interface shows that element now, the middle of its rectangle in pixels.
+  hl::Vec2 CentreOf(const std::string& path) { return ui_tap::CentreOf(static_cast<Rig&>(*this).scene, path); }
+  // A finger pressed and lifted over the element's middle, a frame each.
+  void Tap(const std::string& path) { ui_tap::Tap(static_cast<Rig&>(*this).scene, path); }
 };
 
 }  // namespace scene_test

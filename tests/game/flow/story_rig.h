@@ -79,28 +79,12 @@ struct StoryRig : scene_test::SceneLookup<StoryRig> {
   StoryRig(const StoryRig&) = delete;
   StoryRig& operator=(const StoryRig&) = delete;
 
-  // Whether the interface shows the element now, and where: the middle of its rectangle.
+  // Whether the interface shows the element now.
   bool OnScreen(const std::string& path) {
     hl::UiSystem::Of(scene).Refresh();
     return hl::UiSystem::ScreenRectOf(At(path)).has_value();
   }
-  hl::Vec2 CentreOf(const std::string& path) {
-    hl::UiSystem::Of(scene).Refresh();
-    const auto rect = hl::UiSystem::ScreenRectOf(At(path));
-    REQUIRE_MESSAGE(rect.has_value(), path << " is not on screen");
-    return {rect->x + 0.5f * rect->z, rect->y + 0.5f * rect->w};
-  }
-  // A finger pressed and lifted over the element's middle, a frame each.
-  void Tap(const std::string& path) {
-    const hl::Vec2 at = CentreOf(path);
-    TapAt(at);
-  }
-  void TapAt(hl::Vec2 at) {
-    input().PointerDown(at.x, at.y);
-    scene.Step();
-    input().PointerUp(at.x, at.y);
-    scene.Step();
-  }
+  void TapAt(hl::Vec2 at) { ui_tap::TapAt(scene, at); }
 
   void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
   hl::InputSystem& input() { return scene.System<hl::InputSystem>(); }

@@ -74,22 +74,6 @@ struct ScreenRig : scene_test::SceneLookup<ScreenRig> {
   ScreenRig(const ScreenRig&) = delete;
   ScreenRig& operator=(const ScreenRig&) = delete;
 
-  // Where the interface shows that element now, the middle of its rectangle in pixels.
-  hl::Vec2 CentreOf(const std::string& path) {
-    hl::UiSystem::Of(scene).Refresh();
-    const auto rect = hl::UiSystem::ScreenRectOf(At(path));
-    REQUIRE_MESSAGE(rect.has_value(), path << " is not on screen");
-    return {rect->x + 0.5f * rect->z, rect->y + 0.5f * rect->w};
-  }
-  // A finger pressed and lifted over the element, a frame each.
-  void Tap(const std::string& path) {
-    const hl::Vec2 at = CentreOf(path);
-    input().PointerDown(at.x, at.y);
-    scene.Step();
-    input().PointerUp(at.x, at.y);
-    scene.Step();
-  }
-
   void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
   hl::InputSystem& input() { return scene.System<hl::InputSystem>(); }
 
