@@ -140,4 +140,6 @@ void SaveStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
   }
 }
 
+bool SaveStore::IsPersistent() { return State().backend->Keeps(); }
+
 }  // namespace hl

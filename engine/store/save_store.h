@@ -54,6 +54,10 @@ class SaveStore {
 
   // Replaces the backend and reloads the entries from it; null gives a fresh memory store.
   static void UseBackend(std::unique_ptr<StoreBackend> backend);
+
+  // False while the backend cannot keep progress made now (the browser gives the store no
+  // storage, or its storage is full): the game tells the player so.
+  static bool IsPersistent();
 };
 
 }  // namespace hl

@@ -31,6 +31,9 @@ class StoreBackend {
   virtual void Apply(const std::vector<StoreChange>& changes) = 0;
   // Makes every change so far survive a power loss too.
   virtual void Flush() = 0;
+  // False while changes made now would be lost with the process. The memory store of tests
+  // and of the headless runner is kept as the run needs it, so it says yes.
+  virtual bool Keeps() const { return true; }
 };
 
 }  // namespace hl
