@@ -38,7 +38,7 @@ int DaysInMonth(int year, int month) {
 
 bool TakesValue(const std::string& name) {
   for (const char* option : {"--store", "--seed", "--now", "--lang", "--screen", "--frames", "--input", "--dump",
-                             "--content", "--assets", "--set", "--screenshot"}) {
+                             "--content", "--assets", "--set", "--screenshot", "--record"}) {
     if (name == option) return true;
   }
   return false;
@@ -58,6 +58,7 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
     unsigned long long frames = 0;
     if (!ParseNumber(value, 0, INT_MAX, frames)) return bad("a whole number from 0");
     options.frames = static_cast<int>(frames);
+    options.framesGiven = true;
   } else if (name == "--lang") {
     if (value != "en" && value != "ja") return bad("en or ja");
     options.language = value;
@@ -98,6 +99,8 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
     options.content = value;
   } else if (name == "--assets") {
     options.assets = value;
+  } else if (name == "--record") {
+    options.record = value;
   } else if (name == "--screenshot") {
     options.screenshot = value;
   } else {
@@ -118,11 +121,15 @@ ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& o
       options.dumps.push_back({true, ""});
       continue;
     }
+    if (name == "--bot" && equals == std::string::npos) {
+      options.bot = true;
+      continue;
+    }
     if (name == "--dump-ui" && equals == std::string::npos) {
       options.dumps.push_back({false, "", true});
       continue;
     }
-    if (name == "--help" || name == "--dump-store" || name == "--dump-ui") {
+    if (name == "--help" || name == "--dump-store" || name == "--dump-ui" || name == "--bot") {
       error = name + " takes no value";
       return ParseOutcome::Error;
     }
@@ -141,6 +148,15 @@ ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& o
     }
     if (!Apply(name, value, options, error)) return ParseOutcome::Error;
   }
+  if (options.bot && options.input) {
+    error = "--bot plays its own input: it cannot take --input";
+    return ParseOutcome::Error;
+  }
+  if (options.record && !options.bot) {
+    error = "--record writes what --bot plays: give --bot too";
+    return ParseOutcome::Error;
+  }
+  if (options.bot && !options.framesGiven) options.frames = kBotFrames;
   return ParseOutcome::Run;
 }
 
@@ -164,6 +180,15 @@ std::string SimUsage() {
          "  --frames N       how many frames to run (default 60)\n"
          "  --input FILE     scripted pointer events by frame; \"F tap PATH\" taps the centre of\n"
          "                   the interface element at PATH (a missing one stops the run, status 2)\n"
+         "  --bot            play the first chapter from the store as found to the coming-soon\n"
+         "                   screen, by pointer input alone; --frames caps the game time (default\n"
+         "                   216000, an hour). Each milestone is told on standard error (story,\n"
+         "                   coins, bag, game time); after the dumps, one JSON line ends standard\n"
+         "                   output: {\"cleared\": ..., \"game_seconds\": ..., \"frames\": ...,\n"
+         "                   \"story_index\": ...}. Exit status 1 when the chapter was not cleared\n"
+         "  --record FILE    with --bot, write the pointer events played as an input script; with\n"
+         "                   --input FILE, the same seed, --now and --frames (the run's \"frames\")\n"
+         "                   a fresh store plays the same game\n"
          "  --dump-store     after quitting, print every stored key as JSON\n"
          "  --dump-ui        after quitting, print every interface element on screen as JSON:\n"
          "                   path, kind, rectangle in screen pixels, sprite, text, fill, alpha\n"

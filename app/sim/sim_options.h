@@ -10,6 +10,9 @@
 
 namespace sim {
 
+// How many frames --bot may play when --frames does not say: an hour of game time.
+constexpr int kBotFrames = 60 * 60 * 60;
+
 // What the headless runner was asked to do.
 struct SimOptions {
   std::optional<std::string> store;  // without one the store lives in memory
@@ -18,6 +21,10 @@ struct SimOptions {
   std::optional<int> screenWidth;
   std::optional<int> screenHeight;
   int frames = 60;
+  bool framesGiven = false;
+  // Play the chapter by pointer input (--bot), writing what was played as a script (--record).
+  bool bot = false;
+  std::optional<std::string> record;
   std::optional<std::string> input;
   std::optional<std::string> content;
   std::optional<std::string> assets;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/common/game_start.h"
+#include "app/sim/bot_run.h"
 #include "app/sim/install_folder.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/content/instantiate.h"
@@ -112,6 +113,14 @@ int PrintDumps(const SimOptions& options, hl::Scene& scene) {
 int RunSim(const SimOptions& options) {
   std::optional<hl::InputScriptPlayer> input;
   if (!LoadInput(options, input)) return kExitBadUsage;
+  std::optional<BotRun> bot;
+  if (options.bot) {
+    std::string why;
+    if (!bot.emplace().Open(options.record, why)) {
+      Fail(why);
+      return kExitBadUsage;
+    }
+  }
   std::string content;
   if (!ChooseContent(options, content)) return kExitBadUsage;
   hl::Resources::SetContentRoot(content);
@@ -142,7 +151,12 @@ int RunSim(const SimOptions& options) {
     return kExitBadUsage;
   }
 
+  bool cleared = false;
   for (int frame = 0; frame < options.frames && !scene.quitRequested(); ++frame) {
+    if (bot) {
+      if ((cleared = bot->Cleared())) break;
+      bot->FeedNextFrame(scene);
+    }
     if (input) {
       input->FeedNextFrame(scene);
       if (!input->error().empty()) {
@@ -152,12 +166,15 @@ int RunSim(const SimOptions& options) {
     }
     scene.Step();
   }
+  if (bot && !cleared) cleared = bot->Cleared();
   const bool pictured = !options.screenshot ||
                         hl::SaveScreenshot(scene, hl::Device::ScreenWidth(), hl::Device::ScreenHeight(),
                                            *options.screenshot) == hl::ScreenshotResult::Written;
   scene.Quit();
   const int printed = PrintDumps(options, scene);
-  const int status = pictured ? printed : kExitBadUsage;
+  if (bot) bot->Finish(scene, cleared);
+  const int played = bot && !cleared && printed == kExitOk ? kExitDumpMissing : printed;
+  const int status = pictured ? played : kExitBadUsage;
   // Scenes loaded and templates copied by the play itself.
   if (const int faults = contentFaults + hl::TemplateFaultsSoFar(); faults > 0) {
     Fail("the content loaded during the run has " + std::to_string(faults) + (faults == 1 ? " fault" : " faults") +

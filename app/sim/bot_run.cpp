@@ -1,0 +1,82 @@
+#include "app/sim/bot_run.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "engine/content/object_path.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_script_player.h"
+#include "game/foundation/user_data.h"
+
+namespace sim {
+namespace {
+
+const char* ActionWord(hl::PointerAction action) {
+  switch (action) {
+    case hl::PointerAction::Down:
+      return "down";
+    case hl::PointerAction::Move:
+      return "move";
+    default:
+      return "up";
+  }
+}
+
+bool LockStands(const hl::Scene& scene, const char* path) {
+  const hl::GameObject* object = hl::FindObjectByPath(scene, path);
+  return object && object->activeSelf();
+}
+
+}  // namespace
+
+bool BotRun::Open(const std::optional<std::string>& record, std::string& error) {
+  if (!record) return true;
+  record_.open(*record, std::ios::binary | std::ios::trunc);
+  if (!record_) {
+    error = "the record file " + *record + " cannot be written";
+    return false;
+  }
+  record_ << "# pointer events played by harborlight-sim --bot\n";
+  return true;
+}
+
+void BotRun::TellMilestone(hl::Scene& scene) {
+  using game::UserData;
+  const std::string now = std::to_string(UserData::StoryIndex()) + "/" + std::to_string(UserData::FocusIslandIndex()) +
+                          "/" + std::to_string(UserData::IsUnlockElina()) + "/" +
+                          std::to_string(UserData::IsClearFirstIsland()) + "/" +
+                          (LockStands(scene, "SeaGroup/SeaLock0") ? "1" : "0") +
+                          (LockStands(scene, "SeaGroup/SeaLock1") ? "1" : "0") +
+                          (LockStands(scene, "IslandGroup/SecondIslandLock") ? "1" : "0") + "/" +
+                          (Cleared() ? "1" : "0");
+  if (now == milestone_) return;
+  milestone_ = now;
+  std::fprintf(stderr, "bot: %s\n", ChapterBot::Progress(scene).c_str());
+}
+
+void BotRun::FeedNextFrame(hl::Scene& scene) {
+  if (scene.frameCount() > 0) TellMilestone(scene);
+  hl::InputScript script;
+  script.lines = bot_.Decide(scene);
+  if (script.lines.empty()) return;
+  if (record_) {
+    for (const hl::InputScriptLine& line : script.lines) {
+      record_ << line.frame << ' ' << ActionWord(line.action) << ' ' << static_cast<long>(line.from.x) << ' '
+              << static_cast<long>(line.from.y) << '\n';
+    }
+  }
+  hl::InputScriptPlayer player(std::move(script));
+  player.FeedNextFrame(scene);
+}
+
+void BotRun::Finish(hl::Scene& scene, bool cleared) {
+  TellMilestone(scene);
+  record_.flush();
+  const unsigned long long frames = scene.frameCount();
+  std::printf("{\"cleared\": %s, \"game_seconds\": %.2f, \"frames\": %llu, \"story_index\": %d}\n",
+              cleared ? "true" : "false", static_cast<double>(frames) / 60.0, frames, game::UserData::StoryIndex());
+  std::fflush(stdout);
+}
+
+}  // namespace sim

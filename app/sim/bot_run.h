@@ -1,0 +1,35 @@
+#pragma once
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "app/sim/chapter_bot.h"
+
+namespace hl {
+class Scene;
+}
+
+namespace sim {
+
+// The runner's side of --bot: each frame the bot's events go through the same script player
+// that --input feeds, and into the --record file when one is asked for; milestones are told
+// on standard error as they are passed.
+class BotRun {
+ public:
+  // False, with `error` set, when the record file cannot be written.
+  bool Open(const std::optional<std::string>& record, std::string& error);
+  void FeedNextFrame(hl::Scene& scene);
+  bool Cleared() const { return ChapterBot::Cleared(); }
+  // The last milestone and the one-line JSON result, which ends standard output.
+  void Finish(hl::Scene& scene, bool cleared);
+
+ private:
+  void TellMilestone(hl::Scene& scene);
+
+  ChapterBot bot_;
+  std::ofstream record_;
+  std::string milestone_;
+};
+
+}  // namespace sim
