@@ -13,8 +13,8 @@
 
 #include "app/common/game_start.h"
 #include "app/desktop/desktop_options.h"
-#include "app/desktop/frame_pacer.h"
-#include "app/desktop/pointer_bridge.h"
+#include "app/common/frame_pacer.h"
+#include "app/common/pointer_bridge.h"
 #include "app/sim/install_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clips.h"
@@ -37,7 +37,7 @@ void Say(const std::string& message) { std::fprintf(stderr, "harborlight: %s\n",
 
 // What the window's callbacks tell the frame loop; the loop acts on it between frames.
 struct WindowState {
-  std::unique_ptr<desktop::PointerBridge> pointer;
+  std::unique_ptr<app::PointerBridge> pointer;
   bool focused = true;
   bool iconified = false;
 };
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
   const double started = glfwGetTime();
   scene.SetRealClock([started] { return glfwGetTime() - started; });
   WindowState state;
-  state.pointer = std::make_unique<desktop::PointerBridge>(scene.System<hl::InputSystem>());
+  state.pointer = std::make_unique<app::PointerBridge>(scene.System<hl::InputSystem>());
   glfwSetWindowUserPointer(window, &state);
   glfwSetMouseButtonCallback(window, OnMouseButton);
   glfwSetCursorPosCallback(window, OnCursor);
@@ -209,18 +209,19 @@ int main(int argc, char** argv) {
     return kExitCannotRun;
   }
 
-  desktop::FramePacer pacer;
+  app::FramePacer pacer;
   bool paused = false;
   double last = glfwGetTime();
   int drawn = 0;
   while (!glfwWindowShouldClose(window) && !scene.quitRequested()) {
     glfwPollEvents();
-    // Leaving the window is the game going to the background: it pauses (and saves) and no
-    // time passes for it until it is back.
+    // Leaving the window is the game going to the background: it pauses (and saves), its
+    // sound holds, and no time passes for it until it is back.
     const bool away = !state.focused || state.iconified;
     if (away != paused) {
       paused = away;
       scene.Pause(paused);
+      hl::Audio::Suspend(paused);
       pacer.Reset();
     }
     const double now = glfwGetTime();

@@ -12,6 +12,11 @@ std::unique_ptr<AudioBackend>& Current() {
   return backend;
 }
 
+bool& Suspended() {
+  static bool suspended = false;
+  return suspended;
+}
+
 }  // namespace
 
 AudioBackend& Audio::Backend() { return *Current(); }
@@ -28,6 +33,15 @@ bool Audio::Open(AudioOutput output) {
 
 void Audio::UseBackend(std::unique_ptr<AudioBackend> backend) {
   Current() = backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>();
+  if (Suspended()) Current()->SetSuspended(true);
 }
+
+void Audio::Suspend(bool suspended) {
+  if (Suspended() == suspended) return;
+  Suspended() = suspended;
+  Current()->SetSuspended(suspended);
+}
+
+bool Audio::suspended() { return Suspended(); }
 
 }  // namespace hl

@@ -18,6 +18,10 @@ class Audio {
   static bool Open(AudioOutput output);
   // Any backend, such as a recording one in a test; empty goes back to headless.
   static void UseBackend(std::unique_ptr<AudioBackend> backend);
+  // Silences the output while the application is in the background (no frames run then to
+  // pause the sources), and lets it go on where it was when it is back. Holds across outputs.
+  static void Suspend(bool suspended);
+  static bool suspended();
 };
 
 }  // namespace hl

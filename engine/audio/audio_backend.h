@@ -34,6 +34,9 @@ class AudioBackend {
   virtual void Release(VoiceKey voice) = 0;
   // Without an active listener nothing is heard.
   virtual void SetListenerActive(bool active) = 0;
+  // The application is in the background: every voice holds where it is, whatever the
+  // frames say, until it comes back.
+  virtual void SetSuspended(bool) {}
 };
 
 // No output at all: tests, tools, the headless runner, and any machine without a sound device.

@@ -78,7 +78,7 @@ void OpenAlBackend::Apply(VoiceKey key, const VoiceState& state) {
   if (run != voice.running) {
     voice.running = run;
     if (run) {
-      alSourcePlay(voice.source);
+      if (!suspended_) alSourcePlay(voice.source);
     } else {
       alSourcePause(voice.source);
     }
@@ -136,6 +136,29 @@ void OpenAlBackend::Release(VoiceKey key) {
   alSourceStop(it->second.source);
   alDeleteSources(1, &it->second.source);
   voices_.erase(it);
+}
+
+void OpenAlBackend::SetSuspended(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  for (auto& [key, voice] : voices_) {
+    if (!voice.running) continue;
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    if (suspended && state == AL_PLAYING) alSourcePause(voice.source);
+    // A voice that ended on the device before the pause stays ended rather than starting over.
+    if (!suspended && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(voice.source);
+  }
+}
+
+int OpenAlBackend::SoundingVoices() const {
+  int sounding = 0;
+  for (const auto& [key, voice] : voices_) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) ++sounding;
+  }
+  return sounding;
 }
 
 void OpenAlBackend::SetListenerActive(bool active) {

@@ -21,6 +21,9 @@ class OpenAlBackend final : public AudioBackend {
   void Apply(VoiceKey voice, const VoiceState& state) override;
   void Release(VoiceKey voice) override;
   void SetListenerActive(bool active) override;
+  void SetSuspended(bool suspended) override;
+  // Voices the device is playing now (not paused, stopped or ended).
+  int SoundingVoices() const;
 
  private:
   struct Device;
@@ -29,7 +32,7 @@ class OpenAlBackend final : public AudioBackend {
     std::shared_ptr<const AudioClip> clip;  // keeps the clip, and so its buffer, while attached
     std::uint64_t playSerial = 0;
     bool audible = false;  // a buffer is attached
-    bool running = false;
+    bool running = false;  // as the play state asks; held back while suspended
     float volume = -1.f;
     float pitch = -1.f;
     int loop = -1;
@@ -47,6 +50,7 @@ class OpenAlBackend final : public AudioBackend {
   std::map<VoiceKey, Voice> voices_;
   std::map<const AudioClip*, Buffer> buffers_;
   int listenerActive_ = -1;
+  bool suspended_ = false;
 };
 
 }  // namespace hl

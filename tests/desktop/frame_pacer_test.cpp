@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/desktop/frame_pacer.h"
+#include "app/common/frame_pacer.h"
 
-using desktop::FramePacer;
+using app::FramePacer;
 
 TEST_CASE("the game never steps faster than real time, whatever the display's frame rate") {
   for (const double displayHz : {30.0, 60.0, 75.0, 144.0, 1000.0}) {

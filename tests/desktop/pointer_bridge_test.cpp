@@ -1,9 +1,9 @@
 #include <doctest/doctest.h>
 
-#include "app/desktop/pointer_bridge.h"
+#include "app/common/pointer_bridge.h"
 #include "engine/core/scene.h"
 
-using desktop::PointerBridge;
+using app::PointerBridge;
 
 TEST_CASE("a drag cut short by losing the window lifts the finger where it was, once") {
   hl::Scene scene;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace desktop {
+namespace app {
 
 // Turns real time into fixed 60 Hz game steps: never more steps than real time allows, and
 // after a stall (a dragged window, a breakpoint, a slow disk) at most a few, the rest of the
@@ -37,4 +37,4 @@ class FramePacer {
   double owed_ = 0.0;
 };
 
-}  // namespace desktop
+}  // namespace app

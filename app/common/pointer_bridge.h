@@ -2,11 +2,12 @@
 
 #include "engine/input/input_system.h"
 
-namespace desktop {
+namespace app {
 
-// The mouse as the game's one finger. Positions come in framebuffer pixels from the
-// bottom-left. A drag cut short by the window losing focus or being minimised lifts the
-// finger where it last was, and the button's own release that may follow is not a second one.
+// The mouse or the first touch as the game's one finger. Positions come in framebuffer pixels
+// from the bottom-left. A drag cut short by the window losing focus, being minimised or the
+// page going hidden lifts the finger where it last was, and the release that may follow is
+// not a second one.
 class PointerBridge {
  public:
   explicit PointerBridge(hl::InputSystem& input) : input_(input) {}
@@ -45,4 +46,4 @@ class PointerBridge {
   float y_ = 0.f;
 };
 
-}  // namespace desktop
+}  // namespace app

@@ -1,0 +1,250 @@
+// The phone game in a browser: WebGL2 on the page's canvas, touches (or the mouse) as the one
+// finger, fixed 60 Hz steps paced by the browser's animation frames, sound through the
+// browser's OpenAL, the save store in the browser. The page has already written the content
+// and the generated assets into the in-memory file system when this starts.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/common/frame_pacer.h"
+#include "app/common/game_start.h"
+#include "app/common/pointer_bridge.h"
+#include "app/web/page_web.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/content/resources.h"
+#include "engine/content/scene_file.h"
+#include "engine/content/state_dump.h"
+#include "engine/core/scene.h"
+#include "engine/device/device.h"
+#include "engine/input/input_system.h"
+#include "engine/log/debug.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/store/save_store.h"
+#include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#game";
+constexpr const char* kContentRoot = "/content";
+constexpr const char* kAssetsRoot = "/assets";
+
+// What the page's callbacks tell the frame loop; the loop acts on it at the next frame.
+struct Page {
+  std::unique_ptr<hl::Scene> scene;
+  std::unique_ptr<hl::GlRenderer> renderer;
+  std::unique_ptr<app::PointerBridge> pointer;
+  app::FramePacer pacer;
+  double last = 0.0;
+  bool hidden = false;
+  bool paused = false;  // the game has been told it is in the background
+  bool drawn = false;
+  long touch = -1;      // the touch that is the finger, while one is down
+  int width = 0, height = 0;
+  double cssWidth = 1.0, cssHeight = 1.0;
+  std::string dump;
+};
+
+Page& ThePage() {
+  static Page page;
+  return page;
+}
+
+// The canvas at the screen's own pixels: its CSS size times the device pixel ratio.
+void FitCanvas(Page& page) {
+  double cssWidth = 0.0, cssHeight = 0.0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  page.cssWidth = std::max(cssWidth, 1.0);
+  page.cssHeight = std::max(cssHeight, 1.0);
+  const int width = std::max(1, static_cast<int>(std::lround(page.cssWidth * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(page.cssHeight * ratio)));
+  if (width == page.width && height == page.height) return;
+  page.width = width;
+  page.height = height;
+  emscripten_set_canvas_element_size(kCanvas, width, height);
+  hl::Device::SetScreenSize(width, height);
+}
+
+// A point in CSS pixels from the canvas's top-left, as canvas pixels from its bottom-left.
+void ToGame(const Page& page, double cssX, double cssY, float& x, float& y) {
+  x = static_cast<float>(cssX * page.width / page.cssWidth);
+  y = static_cast<float>((page.cssHeight - cssY) * page.height / page.cssHeight);
+}
+
+// Going to the background is the game's pause: it saves now, since no frame runs while the
+// page is hidden and a page that is hidden may never come back. Sound holds until it returns.
+void GoAway(Page& page) {
+  page.pointer->Lift();
+  page.touch = -1;
+  if (page.paused) return;
+  page.paused = true;
+  page.scene->Pause(true);
+  hl::Audio::Suspend(true);
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+  Page& page = ThePage();
+  for (int i = 0; i < event->numTouches; ++i) {
+    const EmscriptenTouchPoint& point = event->touches[i];
+    if (!point.isChanged) continue;
+    if (page.touch < 0 && type == EMSCRIPTEN_EVENT_TOUCHSTART) page.touch = point.identifier;
+    if (point.identifier != page.touch) continue;
+    float x = 0.f, y = 0.f;
+    ToGame(page, point.targetX, point.targetY, x, y);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      page.pointer->Press(x, y);
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+      page.pointer->Move(x, y);
+    } else {
+      page.pointer->Release(x, y);
+      page.touch = -1;
+    }
+  }
+  // Browsers refuse sound until a gesture; a touch's end is one, its start is not.
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) web::WakeSound();
+  // Taken: the page neither scrolls nor zooms, nor makes a mouse click of the touch.
+  return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+  Page& page = ThePage();
+  if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+  float x = 0.f, y = 0.f;
+  ToGame(page, event->targetX, event->targetY, x, y);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) page.pointer->Press(x, y);
+  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) page.pointer->Move(x, y);
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) page.pointer->Release(x, y);
+  if (type == EMSCRIPTEN_EVENT_CLICK) web::WakeSound();
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  Page& page = ThePage();
+  page.hidden = event->hidden;
+  if (page.hidden) GoAway(page);
+  return EM_FALSE;
+}
+
+void Frame() {
+  Page& page = ThePage();
+  const double now = emscripten_get_now() / 1000.0;
+  if (page.paused && !page.hidden) {
+    // Back from the background: no time passed for the game while it was away.
+    page.paused = false;
+    page.pacer.Reset();
+    page.last = now;
+    hl::Audio::Suspend(false);
+    page.scene->Pause(false);
+  }
+  const int steps = page.hidden ? 0 : page.pacer.StepsFor(now - page.last);
+  page.last = now;
+  FitCanvas(page);
+  for (int i = 0; i < steps; ++i) page.scene->Step();
+  page.renderer->Render(*page.scene, page.width, page.height);
+  if (!page.drawn) {
+    page.drawn = true;
+    web::MarkFirstFrame();
+  }
+}
+
+void Listen() {
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_click_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  web::OnPageHide([] {
+    Page& page = ThePage();
+    page.hidden = true;
+    GoAway(page);
+  });
+}
+
+bool OpenContext() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_TRUE;
+  attributes.alpha = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (context <= 0) return false;
+  return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+bool Start(Page& page, std::string& error) {
+  if (!OpenContext()) {
+    error = "This browser cannot show the game: it needs WebGL 2, which is missing or switched off.";
+    return false;
+  }
+  page.renderer = hl::GlRenderer::Create(error);
+  if (!page.renderer) return false;
+  hl::Resources::SetContentRoot(kContentRoot);
+  hl::AudioClips::SetAssetsRoot(kAssetsRoot);
+  hl::UiAtlases::SetAssetsRoot(kAssetsRoot);
+  std::string note;
+  if (!page.renderer->DrawInterface(kAssetsRoot, error, note)) return false;
+  if (!note.empty()) hl::Debug::LogWarning(note.substr(0, note.size() - 1));
+  const auto buildList = hl::LoadBuildList();
+  if (!buildList) {
+    error = "The game's content could not be read.";
+    return false;
+  }
+  hl::Audio::Open(hl::AudioOutput::OpenAL);
+  web::OpenStore();
+  hl::Device::SetLanguage(web::BrowserLanguage());
+  hl::Device::SetModel(web::BrowserModel());
+  hl::Device::SetVibrateHandler(web::Vibrate);
+  FitCanvas(page);
+
+  page.scene = std::make_unique<hl::Scene>(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0));
+  const double started = emscripten_get_now();
+  page.scene->SetRealClock([started] { return (emscripten_get_now() - started) / 1000.0; });
+  page.pointer = std::make_unique<app::PointerBridge>(page.scene->System<hl::InputSystem>());
+  int contentFaults = 0;
+  if (!app::StartGame(*page.scene, *buildList, contentFaults, error)) return false;
+  page.last = emscripten_get_now() / 1000.0;
+  page.hidden = web::PageHidden();
+  Listen();
+  return true;
+}
+
+}  // namespace
+
+// The test hooks: the same JSON as the headless runner's --dump-store and --dump-ui.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hl_web_dump_store() {
+  ThePage().dump = hl::StoreJson();
+  return ThePage().dump.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* hl_web_dump_ui() {
+  Page& page = ThePage();
+  page.dump = page.scene ? hl::UiSystem::Of(*page.scene).DumpJson() : std::string("null");
+  return page.dump.c_str();
+}
+
+int main() {
+  Page& page = ThePage();
+  std::string error;
+  if (!Start(page, error)) {
+    hl::Debug::LogError(error);
+    web::ShowMessage(error);
+    return 1;
+  }
+  emscripten_set_main_loop(Frame, 0, EM_FALSE);
+  return 0;
+}

@@ -1,0 +1,28 @@
+// Draws the game's home-screen icons for the web page.
+// Usage: hl_icon_tool <icons dir>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/art/icons/app_icon.h"
+#include "tools/art/image/file_bytes.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <icons dir>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path out(argv[1]);
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  for (const int size : {192, 512}) {
+    const std::string path = (out / ("icon-" + std::to_string(size) + ".png")).string();
+    const std::vector<std::uint8_t> png = tools::art::EncodePng(tools::art::AppIcon(size));
+    if (png.empty() || !tools::art::WriteFileBytes(path, png)) {
+      std::fprintf(stderr, "art: cannot write the icon %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("art: icon %dx%d, %zu KB\n", size, size, png.size() / 1024);
+  }
+  return 0;
+}

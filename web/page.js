@@ -1,0 +1,51 @@
+// Starts the game on the page: fetches its files, then the game itself; a fault on the way
+// is said on the page, never left as a blank screen.
+const message = document.getElementById('message');
+
+function say(text) {
+  message.textContent = text;
+  message.hidden = false;
+}
+
+// Offline play: the service worker keeps every file of the site.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('harborlight: no offline copy:', error));
+}
+
+async function fetchBytes(path) {
+  let response;
+  try {
+    response = await fetch(path);
+  } catch (error) {
+    throw new Error(`${path} could not be fetched (${error.message}).`);
+  }
+  if (!response.ok) throw new Error(`${path} could not be loaded (${response.status} ${response.statusText}).`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+async function fetchGameFiles() {
+  const list = JSON.parse(new TextDecoder().decode(await fetchBytes('files.json')));
+  return Promise.all(list.map(async (path) => ({ path: `/${path}`, bytes: await fetchBytes(path) })));
+}
+
+function logLine(line) {
+  if (line.startsWith('error: ')) console.error(line);
+  else if (line.startsWith('warning: ')) console.warn(line);
+  else console.log(line);
+}
+
+async function start() {
+  const [gameFiles, game] = await Promise.all([fetchGameFiles(), import('./harborlight.js')]);
+  await game.default({
+    canvas: document.getElementById('game'),
+    gameFiles,
+    print: logLine,
+    printErr: logLine,
+    onAbort: (reason) => say(`The game stopped: ${reason}. Reload the page to play again.`),
+  });
+}
+
+start().catch((error) => {
+  console.error('harborlight:', error);
+  say(`The game could not start: ${error.message} Check the connection and reload the page.`);
+});
