@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui_system.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/delay_extension.h"
@@ -91,16 +92,19 @@ void PlayerBoat::Update() {
   if (hl::Input::mousePosition().y > touchTopY * static_cast<float>(hl::Device::ScreenHeight())) return;
 
   const float dt = hl::Time::deltaTime();
-  if (hl::Input::GetMouseButtonDown(0)) {
-    lastTouch = TouchedSeaPoint().value_or(hl::Vec3{0.f});
-    if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(false);
-  }
-  if (hl::Input::GetMouseButton(0)) Steer(TouchedSeaPoint().value_or(hl::Vec3{0.f}), dt);
-  if (hl::Input::GetMouseButtonUp(0)) {
-    direction = hl::Vec3{0.f};
-    increaseSpeed += (0.f - increaseSpeed) * std::clamp(8.f * dt, 0.f, 1.f);
-    if (hl::Rigidbody* body = rig.get()) body->SetVelocity(hl::Vec3{0.f});
-    if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(true);
+  // A press that began on a button or a window is the interface's, not a course.
+  if (!hl::UiPointer::Captured()) {
+    if (hl::Input::GetMouseButtonDown(0)) {
+      lastTouch = TouchedSeaPoint().value_or(hl::Vec3{0.f});
+      if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(false);
+    }
+    if (hl::Input::GetMouseButton(0)) Steer(TouchedSeaPoint().value_or(hl::Vec3{0.f}), dt);
+    if (hl::Input::GetMouseButtonUp(0)) {
+      direction = hl::Vec3{0.f};
+      increaseSpeed += (0.f - increaseSpeed) * std::clamp(8.f * dt, 0.f, 1.f);
+      if (hl::Rigidbody* body = rig.get()) body->SetVelocity(hl::Vec3{0.f});
+      if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(true);
+    }
   }
 
   AutoFire();

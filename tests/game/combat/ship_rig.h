@@ -1,7 +1,7 @@
 #pragma once
 
-// The real "Game" scene at sea on a fresh save, with the world unfrozen, a phone-sized screen
-// and a finger that drags over the sea as a player would.
+// The real "Game" scene at sea on a fresh save, past the loading cover as a player would skip
+// it, with a phone-sized screen and a finger that drags over the open sea.
 
 #include <doctest/doctest.h>
 
@@ -18,7 +18,9 @@
 #include "game/combat/rocket.h"
 #include "game/combat/ship.h"
 #include "game/flow/game_manager.h"
+#include "engine/ui/ui_system.h"
 #include "game/foundation/user_data.h"
+#include "tests/game/flow/ui_tap.h"
 #include "tests/game/resources/island_rig.h"
 
 namespace ship_test {
@@ -38,10 +40,14 @@ struct SeaScene {
     REQUIRE(loaded);
     REQUIRE(manager);
     REQUIRE(boat);
-    manager->IsShowStory = false;
+    // Past the first story the skip leads straight to sailing: nothing covers the sea after it.
+    ui_tap::SkipLoading(scene);
+    REQUIRE(scene.Find("LoadingCanvas/Loading") == nullptr);
+    REQUIRE_FALSE(manager->IsShowStory);
     // The camera rig starts over the island's beach: let it settle over the ship first, or a
     // still finger would read the camera's swoop as a drag.
     Seconds(2.f);
+    REQUIRE_MESSAGE(!OverInterface(PixelOf(Boat())), "the interface covers the ship");
   }
 
   void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
@@ -82,6 +88,13 @@ struct SeaScene {
     if (settle) Seconds(2.f);
   }
   hl::Vec3 Boat() const { return boat->position(); }
+  // Whether a press at that pixel would land on the interface rather than the sea.
+  bool OverInterface(hl::Vec2 at) {
+    hl::UiSystem::Of(scene).Refresh();
+    input().PointerMove(at.x, at.y);
+    scene.Step();
+    return hl::UiPointer::OverInterface();
+  }
 
   // Rockets in flight: live, active copies of the ship's rocket.
   int RocketsFlying() const {

@@ -1,8 +1,10 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_elements.h"
 #include "game/characters/camera_follow.h"
 #include "game/foundation/story_type.h"
 #include "tests/game/combat/ship_rig.h"
@@ -60,6 +62,39 @@ TEST_CASE("a tap without movement, or a drag in the top 15 % of the screen, does
     sea.Seconds(1.f);
   }
   CHECK(glm::length(sea.Boat() - start) < 1e-3f);
+}
+
+TEST_CASE("a drag that begins on a button is the button's; one that begins on open water steers") {
+  SeaScene sea;
+  sea.PlaceBoat({16.f, 0.6f, -64.f});
+  // A button beside the ship, well below the top band where the ship ignores the finger.
+  const hl::Vec2 ship = sea.PixelOf(sea.Boat());
+  hl::GameObject* button = sea.scene.CreateGameObject("Button", &sea.Object("UI").transform());
+  hl::UiRect* rect = button->AddComponent<hl::UiRect>();
+  rect->SetSize({120.f, 120.f});
+  button->AddComponent<hl::UiSprite>()->SetSpriteName("btn_on");
+  button->AddComponent<hl::UiButton>();
+  struct Case {
+    std::string where;
+    float offset;  // the press's distance left of the ship, in pixels
+    bool sails;
+  };
+  const Case cases[] = {{"on the button", 200.f, false}, {"on open water", 60.f, true}};
+  for (const Case& c : cases) {
+    CAPTURE(c.where);
+    const hl::Vec2 press{ship.x - c.offset, ship.y};
+    rect->SetAnchoredPosition(hl::Vec2{ship.x - 200.f, ship.y} - hl::Vec2{320.f, 568.f});
+    REQUIRE(sea.OverInterface(press) == !c.sails);
+    const Vec3 start = sea.Boat();
+    sea.input().PointerDown(press.x, press.y);
+    sea.scene.Step();
+    sea.input().PointerMove(press.x, press.y + 80.f);
+    sea.Seconds(1.f);
+    CHECK((sea.boat->direction.z > 0.99f) == c.sails);
+    CHECK((sea.Boat().z - start.z > 3.f) == c.sails);
+    sea.Lift();
+    sea.PlaceBoat(start);
+  }
 }
 
 TEST_CASE("the ship stays inside the zones paid for; an opened zone widens the sea northwards") {
