@@ -61,12 +61,23 @@ Vec3 UiCanvas::WorldToCanvasPoint(const Camera& camera, Vec3 world) const {
   return {p.x, p.y, screen.z};
 }
 
+void UiCanvas::SetSortOrder(int order) {
+  sortOrder_ = order;
+  Changed();
+}
+
+void UiCanvas::SetOverrideSorting(bool own) {
+  overrideSorting_ = own;
+  Changed();
+}
+
 void UiCanvas::Fields(FieldVisitor& fields) {
   Component::Fields(fields);
   fields.Field("referenceSize", referenceSize_);
   fields.Field("scaleMode", scaleMode_);
   fields.Field("worldSpace", worldSpace_);
   fields.Field("sortOrder", sortOrder_);
+  fields.Field("overrideSorting", overrideSorting_);
   Changed();
 }
 

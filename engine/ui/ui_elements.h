@@ -52,6 +52,12 @@ class UiCanvas : public UiPart {
   void SetWorldSpace(bool world);
   // Canvases draw in increasing order, world canvases before screen ones.
   int sortOrder() const { return sortOrder_; }
+  void SetSortOrder(int order);
+  // A canvas inside another is laid out as part of it; with this set its branch draws, and
+  // takes presses, at its own sort order among the other canvases (a window over a layer
+  // that draws above the rest of its own canvas).
+  bool overrideSorting() const { return overrideSorting_; }
+  void SetOverrideSorting(bool own);
 
   // Screen pixels per canvas unit, and the page's size in canvas units on the current screen.
   float scaleFactor() const;
@@ -72,6 +78,7 @@ class UiCanvas : public UiPart {
   std::string scaleMode_ = "fit";
   bool worldSpace_ = false;
   int sortOrder_ = 0;
+  bool overrideSorting_ = false;
 };
 
 // An element's rectangle within its parent's. The anchors are fractions of the parent's

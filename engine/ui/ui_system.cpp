@@ -56,6 +56,7 @@ Parts FindParts(const GameObject& object) {
         if (!parts.button) parts.button = object.GetComponent<UiButton>();
         break;
       case UiPartKind::Canvas:
+        if (!parts.canvas) parts.canvas = object.GetComponent<UiCanvas>();
         break;
     }
   }
@@ -251,6 +252,8 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
     std::vector<UiChild>& buffer;
     const UiCanvas* canvas;
     Mat4 world;
+    bool& reordered;
+    int order = 0;
     int level = 0;
 
     void Children(const GameObject& parent, const UiAffine& map, Vec2 lo, Vec2 hi, float alpha,
@@ -286,6 +289,12 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
       PlaceIn(parentMap, parentMin, parentMax, object.transform(), parts.rect, map, lo, hi);
       const float alpha = parentAlpha * (parts.rect ? parts.rect->alpha() : 1.f);
       if (!(alpha > 0.f)) return;
+      const int parentOrder = order;
+      if (parts.canvas && parts.canvas->isActiveAndEnabled() && parts.canvas->overrideSorting() &&
+          parts.canvas->sortOrder() != order) {
+        order = parts.canvas->sortOrder();
+        reordered = true;
+      }
       const bool ownButton = parts.button && parts.button->enabled();
       if (ownButton) button = Handle<UiButton>(parts.button);
       if (parts.any()) {
@@ -312,7 +321,8 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
         if (canvas->worldSpace())
           for (int column = 0; column < 4; ++column)
             for (int row = 0; row < 4; ++row) h = MixFloat(h, world[column][row]);
-        shown.signature = h;
+        shown.signature = Mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(order)));
+        shown.sortOrder = order;
         out.push_back(std::move(shown));
       }
       if (++level > kMaxLevels) {
@@ -325,16 +335,25 @@ void UiSystem::Layout(std::vector<UiShownElement>& out) {
         Children(object, map, lo, hi, alpha, button);
       }
       --level;
+      order = parentOrder;
     }
   };
 
+  bool reordered = false;
   for (UiCanvas* canvas : order) {
     UiAffine map;
     Vec2 lo, hi;
     CanvasFrame(*canvas, map, lo, hi);
-    Visit visit{out, childBuffer_, canvas, canvas->worldSpace() ? canvas->transform().localToWorldMatrix() : Mat4{1.f}};
+    const Mat4 world = canvas->worldSpace() ? canvas->transform().localToWorldMatrix() : Mat4{1.f};
+    Visit visit{out, childBuffer_, canvas, world, reordered, canvas->sortOrder()};
     visit.Children(canvas->gameObject(), map, lo, hi, 1.f, Handle<UiButton>());
   }
+  // Branches that sort on their own move among the canvases; everything else keeps its place.
+  if (reordered)
+    std::stable_sort(out.begin(), out.end(), [](const UiShownElement& x, const UiShownElement& y) {
+      if (x.placement.world != y.placement.world) return x.placement.world;
+      return x.sortOrder < y.sortOrder;
+    });
 }
 
 void UiSystem::Refresh() {

@@ -48,6 +48,7 @@ struct UiShownElement {
   Handle<UiSprite> sprite;
   Handle<UiLabel> label;
   std::uint64_t signature = 0;    // versions and states that shape its pieces
+  int sortOrder = 0;              // of its canvas, or of a nested canvas that sorts on its own
 };
 
 namespace detail {
@@ -57,6 +58,7 @@ struct UiParts {
   UiSprite* sprite = nullptr;
   UiLabel* label = nullptr;
   UiButton* button = nullptr;
+  UiCanvas* canvas = nullptr;
   bool any() const { return rect || sprite || label || button; }
 };
 struct UiChild {

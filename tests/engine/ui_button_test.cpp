@@ -149,6 +149,42 @@ TEST_CASE("The icon and text on a button press it; a popup above it takes the pr
   CHECK(f.clicks->clicks == 2);
 }
 
+TEST_CASE("A nested canvas that sorts on its own draws and takes presses at its order among the canvases") {
+  ButtonFixture f;
+  // The button's layer draws over the first canvas, which holds a window and a bar after it.
+  GameObject* layer = f.scene.CreateGameObject("Layer");
+  layer->AddComponent<UiCanvas>()->SetSortOrder(1);
+  f.button->transform().SetParent(&layer->transform(), false);
+  GameObject* window = f.Element("Window", {640.f, 1136.f});
+  window->AddComponent<UiSprite>()->SetSpriteName("white");
+  f.Element("Bar", {640.f, 50.f}, {0.5f, 0.f})->AddComponent<UiSprite>()->SetSpriteName("white");
+  auto drawn = [&] {
+    std::vector<std::string> paths;
+    for (const UiDrawItem& item : f.ui().drawList().items) paths.push_back(item.path);
+    return paths;
+  };
+  f.scene.Step();
+  CHECK(drawn() == std::vector<std::string>{"UI/Window", "UI/Bar", "Layer/Play"});
+  f.Tap({320.f, 568.f});
+  CHECK(f.clicks->clicks == 1);
+
+  auto* own = window->AddComponent<UiCanvas>();
+  own->SetOverrideSorting(true);
+  own->SetSortOrder(2);
+  f.scene.Step();
+  // The window rises above the button's layer and takes its presses; the bar stays below.
+  CHECK(drawn() == std::vector<std::string>{"UI/Bar", "Layer/Play", "UI/Window"});
+  CHECK(f.RectOf(window) == Vec4{0.f, 0.f, 640.f, 1136.f});
+  f.Tap({320.f, 568.f});
+  CHECK(f.clicks->clicks == 1);
+  // Without its own order the window lies in its canvas again.
+  own->SetOverrideSorting(false);
+  f.scene.Step();
+  CHECK(drawn() == std::vector<std::string>{"UI/Window", "UI/Bar", "Layer/Play"});
+  f.Tap({320.f, 568.f});
+  CHECK(f.clicks->clicks == 2);
+}
+
 TEST_CASE("A pointer that starts on the interface belongs to it until released") {
   ButtonFixture f;
   auto* world = f.scene.CreateGameObject("Hero")->AddComponent<World>();
