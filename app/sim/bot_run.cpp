@@ -23,9 +23,9 @@ const char* ActionWord(hl::PointerAction action) {
   }
 }
 
-bool LockStands(const hl::Scene& scene, const char* path) {
-  const hl::GameObject* object = hl::FindObjectByPath(scene, path);
-  return object && object->activeSelf();
+bool Stands(const hl::Handle<hl::GameObject>& object) {
+  const hl::GameObject* o = object.get();
+  return o && o->activeSelf();
 }
 
 }  // namespace
@@ -43,15 +43,16 @@ bool BotRun::Open(const std::optional<std::string>& record, std::string& error) 
 
 void BotRun::TellMilestone(hl::Scene& scene) {
   using game::UserData;
-  const std::string now = std::to_string(UserData::StoryIndex()) + "/" + std::to_string(UserData::FocusIslandIndex()) +
-                          "/" + std::to_string(UserData::IsUnlockElina()) + "/" +
-                          std::to_string(UserData::IsClearFirstIsland()) + "/" +
-                          (LockStands(scene, "SeaGroup/SeaLock0") ? "1" : "0") +
-                          (LockStands(scene, "SeaGroup/SeaLock1") ? "1" : "0") +
-                          (LockStands(scene, "IslandGroup/SecondIslandLock") ? "1" : "0") + "/" +
-                          (Cleared() ? "1" : "0");
+  if (locks_.empty()) {
+    for (const char* path : {"SeaGroup/SeaLock0", "SeaGroup/SeaLock1", "IslandGroup/SecondIslandLock"}) {
+      locks_.emplace_back(hl::FindObjectByPath(scene, path));
+    }
+  }
+  std::vector<int> now = {UserData::StoryIndex(), UserData::FocusIslandIndex(), UserData::IsUnlockElina(),
+                          UserData::IsClearFirstIsland(), Cleared() ? 1 : 0};
+  for (const hl::Handle<hl::GameObject>& lock : locks_) now.push_back(Stands(lock) ? 1 : 0);
   if (now == milestone_) return;
-  milestone_ = now;
+  milestone_ = std::move(now);
   std::fprintf(stderr, "bot: %s\n", ChapterBot::Progress(scene).c_str());
 }
 

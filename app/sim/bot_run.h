@@ -3,10 +3,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/sim/chapter_bot.h"
+#include "engine/core/object.h"
 
 namespace hl {
+class GameObject;
 class Scene;
 }
 
@@ -29,7 +32,8 @@ class BotRun {
 
   ChapterBot bot_;
   std::ofstream record_;
-  std::string milestone_;
+  std::vector<int> milestone_;  // what the last milestone line stood for
+  std::vector<hl::Handle<hl::GameObject>> locks_;
 };
 
 }  // namespace sim

@@ -49,8 +49,6 @@ constexpr std::uint64_t kAfterTap = 8;
 
 bool Shown(hl::GameObject* object) { return object && object->activeInHierarchy(); }
 
-hl::GameObject* Find(hl::Scene& scene, const char* path) { return hl::FindObjectByPath(scene, path); }
-
 int FoodCount() {
   int count = 0;
   for (ItemType food : kFoods) count += game::StoredAmount(food);
@@ -144,12 +142,13 @@ int HeroLevels() {
   return game::UserData::HPLevel() + game::UserData::AttackPowerLevel() + game::UserData::DefencePowerLevel();
 }
 
-game::IslandLock* SecondIslandLock(hl::Scene& scene) {
-  hl::GameObject* object = Find(scene, "IslandGroup/SecondIslandLock");
-  return Shown(object) ? object->GetComponent<game::IslandLock>() : nullptr;
-}
-
 }  // namespace
+
+hl::GameObject* ChapterBot::Find(hl::Scene& scene, const std::string& path) {
+  hl::Handle<hl::GameObject>& known = found_[path];
+  if (!known) known = hl::FindObjectByPath(scene, path);
+  return known.get();
+}
 
 bool ChapterBot::Cleared() {
   const game::GameManager* manager = game::GameManager::Instance();
@@ -190,7 +189,7 @@ bool ChapterBot::TapObject(hl::GameObject* object) {
 }
 
 bool ChapterBot::Tap(hl::Scene& scene, const std::string& path) {
-  return TapObject(hl::FindObjectByPath(scene, path));
+  return TapObject(Find(scene, path));
 }
 
 std::vector<hl::InputScriptLine> ChapterBot::Decide(hl::Scene& scene) {
@@ -383,7 +382,7 @@ bool ChapterBot::BagTask(hl::Scene& scene) {
       if (game::StoredAmount(food) == 0) continue;
       for (int slot = 0; slot < 8; ++slot) {
         const std::string path = "UI/BagWindow/Panel/Slot" + std::to_string(slot);
-        hl::GameObject* object = hl::FindObjectByPath(scene, path);
+        hl::GameObject* object = Find(scene, path);
         const game::MainItem* item = object ? object->GetComponent<game::MainItem>() : nullptr;
         if (item && item->itemType == food && TapObject(object)) {
           focusItem_ = food;
@@ -443,12 +442,22 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
     const hl::Vec3 next = AroundFire(at, NextWaypoint(at, to), fire);
     return GoTo(at, next, hero->direction, Flat(next, to) > 0.01f ? 0.5f : near);
   };
-  game::IslandLock* lock = SecondIslandLock(scene);
+  hl::GameObject* lockObject = Find(scene, "IslandGroup/SecondIslandLock");
+  game::IslandLock* lock = Shown(lockObject) ? lockObject->GetComponent<game::IslandLock>() : nullptr;
   reserve_ = lock ? lock->unlockPrice : 0;
 
+  // The island's enemies stay where they are made; a look round now and then finds them all.
+  if (frame_ >= enemiesSeen_ + kProgressFrames) {
+    enemiesSeen_ = frame_;
+    knownEnemies_.clear();
+    for (game::Enemy* enemy : scene.FindObjectsOfType<game::Enemy>()) knownEnemies_.emplace_back(enemy);
+  }
   std::vector<game::Enemy*> enemies;
-  for (game::Enemy* enemy : scene.FindObjectsOfType<game::Enemy>()) {
-    if (enemy->enemyState != game::Enemy::EState::Die) enemies.push_back(enemy);
+  for (const hl::Handle<game::Enemy>& known : knownEnemies_) {
+    game::Enemy* enemy = known.get();
+    if (enemy && enemy->gameObject().activeInHierarchy() && enemy->enemyState != game::Enemy::EState::Die) {
+      enemies.push_back(enemy);
+    }
   }
   const bool joined = game::UserData::IsUnlockElina() != 0;
   const int levels = HeroLevels();

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/input/input_script.h"
 #include "game/foundation/item_type.h"
 
@@ -12,6 +14,10 @@ namespace hl {
 class GameObject;
 class Scene;
 }  // namespace hl
+
+namespace game {
+class Enemy;
+}  // namespace game
 
 namespace sim {
 
@@ -34,8 +40,10 @@ class ChapterBot {
 
  private:
   // Levels of the hero's three stats, all told, before he takes on the boss.
-  static constexpr int kBossLevels = 12;
+  static constexpr int kBossLevels = 18;
 
+  // The object at a path, looked up once.
+  hl::GameObject* Find(hl::Scene& scene, const std::string& path);
   bool HandleInterface(hl::Scene& scene);
   void AtSea(hl::Scene& scene);
   void OnIsland(hl::Scene& scene);
@@ -51,6 +59,9 @@ class ChapterBot {
   void Emit(hl::PointerAction action, hl::Vec2 at);
   bool Unstick(hl::Vec3 from, hl::Vec2& want);
 
+  std::unordered_map<std::string, hl::Handle<hl::GameObject>> found_;
+  std::vector<hl::Handle<game::Enemy>> knownEnemies_;
+  std::uint64_t enemiesSeen_ = 0;
   std::uint64_t frame_ = 0;  // the frame the events are for
   std::vector<hl::InputScriptLine> out_;
   bool down_ = false;

@@ -71,33 +71,34 @@ struct IslandScene {
 
 TEST_CASE("the second island's lock at the meadow's east shore takes the hero's coins and lays the bridge; the counter follows") {
   IslandScene game;
-  UserData::SetCoins(500);
+  UserData::SetCoins(2000);
   game.scene.Step();
   game.Unfreeze();
   hl::GameObject* lockObject = game.ObjectAt("IslandGroup/SecondIslandLock");
   REQUIRE(lockObject != nullptr);
   auto* lock = lockObject->GetComponent<game::IslandLock>();
   REQUIRE(lock != nullptr);
-  CHECK(lock->priceInit == 200);
-  CHECK(UserData::Coins() == 500);
+  CHECK(lock->priceInit == 1500);
+  CHECK(UserData::Coins() == 2000);
   CHECK_FALSE(game.ObjectAt("IslandGroup/SecondIslandPath")->activeSelf());
   CHECK_FALSE(game.ObjectAt("IslandGroup/Elina")->activeSelf());
 
   game.ObjectAt("IslandGroup/Hero")->transform().SetPosition({20.f, 0.f, 14.f});
   game.scene.Step(50);
-  CHECK(lock->unlockPrice == 100);
-  CHECK(UserData::Coins() == 400);
-  CHECK(hl::SaveStore::GetInt("IslandLock_2_Price") == 100);
+  CHECK(lock->unlockPrice == 1350);
+  CHECK(UserData::Coins() == 1850);
+  CHECK(hl::SaveStore::GetInt("IslandLock_2_Price") == 1350);
   CHECK(game.ObjectAt("IslandGroup/SecondIslandLock/Ring")->GetComponent<hl::SpriteRenderer>()->material().GetFloat(
-            "_Arc2") == doctest::Approx(180.f));
-  CHECK(game.ObjectAt("IslandGroup/SecondIslandLock/Price/Label")->GetComponent<hl::UiLabel>()->text() == "100");
+            "_Arc2") == doctest::Approx(324.f));
+  CHECK(game.ObjectAt("IslandGroup/SecondIslandLock/Price/Label")->GetComponent<hl::UiLabel>()->text() ==
+        game::Define::ConvertCoinView(1350, 1));
 
-  game.scene.Step(50);
-  CHECK(UserData::Coins() == 300);
+  game.scene.Step(450);
+  CHECK(UserData::Coins() == 500);
   CHECK_FALSE(lockObject->activeSelf());
   CHECK(game.ObjectAt("IslandGroup/SecondIslandPath")->activeSelf());
   CHECK(hl::SaveStore::GetInt("IslandLock_2") == 1);
   // The heads-up counter followed every step.
-  CHECK(game.ObjectAt("UI/HUD/Coins/Amount")->GetComponent<hl::UiLabel>()->text() == game::Define::ConvertCoinView(300, 2));
+  CHECK(game.ObjectAt("UI/HUD/Coins/Amount")->GetComponent<hl::UiLabel>()->text() == game::Define::ConvertCoinView(500, 2));
   CHECK(game.ObjectAt("IslandGroup/Elina")->activeSelf());
 }
