@@ -1,0 +1,119 @@
+// What the page does when the browser or the network lets it down: a message on the page
+// rather than a blank canvas or a hang, and a store that falls back to defaults.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  collectLog,
+  dumpStore,
+  elementAt,
+  launchBrowser,
+  phone,
+  screenshot,
+  serveSite,
+  siteDir,
+  siteExists,
+  skipPrologue,
+  waitFirstFrame,
+  waitUi,
+} from './harness.mjs';
+
+let server;
+
+before(async () => {
+  assert.ok(siteExists(), `no site in ${siteDir}: build it with cmake --build --preset web`);
+  server = await serveSite();
+});
+
+after(() => server?.close());
+
+async function messageShown(page, timeout = 20000) {
+  const box = page.locator('#message');
+  await box.waitFor({ state: 'visible', timeout });
+  return box.textContent();
+}
+
+describe('a browser without WebGL 2', () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser(['--disable-webgl2']);
+  });
+  after(() => browser?.close());
+
+  it('says so on the page instead of showing a blank canvas', async () => {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    const text = await messageShown(page);
+    await screenshot(page, 'fault-no-webgl2');
+    assert.match(text, /WebGL 2/);
+    assert.equal(await page.evaluate(() => performance.getEntriesByName('harborlight-first-frame').length), 0);
+  });
+});
+
+describe('faults met by a working browser', () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(() => browser?.close());
+
+  // A page whose storage holds `items` before the game first reads it.
+  async function pageWithStorage(items) {
+    const context = await browser.newContext({ ...phone, locale: 'en-US', serviceWorkers: 'block' });
+    await context.addInitScript((seeded) => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', '1');
+      for (const [key, value] of Object.entries(seeded)) localStorage.setItem(key, value);
+    }, items);
+    const page = await context.newPage();
+    return { page, log: collectLog(page) };
+  }
+
+  const damaged = [
+    { name: 'a value that is no record of ours', item: 'harborlight:KEY_StoryIndex', value: '{"story":3}' },
+    { name: 'a whole number cut short', item: 'harborlight:KEY_StoryIndex', value: 'i:' },
+    { name: 'a whole number out of range', item: 'harborlight:KEY_StoryIndex', value: 'i:99999999999' },
+  ];
+  for (const c of damaged) {
+    it(`starts from the defaults over ${c.name}, saying so once`, async () => {
+      const { page, log } = await pageWithStorage({ [c.item]: c.value, 'harborlight:KEY_COIN_AMOUNT': 'i:250' });
+      await page.goto(server.url);
+      await waitFirstFrame(page);
+      const store = await dumpStore(page);
+      // The damaged value reads as a fresh game's; its neighbour is kept.
+      assert.equal(store.KEY_StoryIndex ? store.KEY_StoryIndex.value : 0, 0);
+      assert.equal(store.KEY_COIN_AMOUNT.value, 250);
+      await skipPrologue(page);
+      await waitUi(page, (ui) => elementAt(ui, 'StoryCanvas/Story'), 'the first story');
+      assert.equal(log.filter((line) => line.includes('KEY_StoryIndex')).length, 1, log.join('\n'));
+      await page.context().close();
+    });
+  }
+
+  it('says on the page that an asset failed to load, and does not hang', async () => {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    let refused = null;
+    await page.route('**/assets/**', (route) => {
+      if (refused && route.request().url() !== refused) return route.continue();
+      refused = route.request().url();
+      return route.fulfill({ status: 404, body: 'not found' });
+    });
+    await page.goto(server.url);
+    const text = await messageShown(page);
+    await screenshot(page, 'fault-asset-missing');
+    assert.ok(refused, 'the page asked for an asset');
+    const name = new URL(refused).pathname.split('/').pop();
+    assert.ok(text.includes(name), `the message "${text}" names ${name}`);
+    await context.close();
+  });
+
+  it('says on the page that an asset could not be fetched at all', async () => {
+    const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.route('**/*.wasm', (route) => route.abort('connectionrefused'));
+    await page.goto(server.url);
+    assert.match(await messageShown(page), /could not start/);
+    await context.close();
+  });
+});
