@@ -13,6 +13,7 @@
 #include "game/foundation/scene_navigator.h"
 #include "game/services/applovin_manager.h"
 #include "game/services/debug_tools.h"
+#include "game/ui/storage_notice.h"
 #include "game/ui/ui_components.h"
 #include "game/progression/clear_effect.h"
 #include "game/progression/progression_components.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<StoryManager>();
   registry.Register<ClearEffect>();
   registry.Register<ComingSoonNotice>();
+  registry.Register<StorageNotice>();
   RegisterIslandComponents(registry);
   RegisterShipComponents(registry);
   RegisterCharacterComponents(registry);
