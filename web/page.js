@@ -41,7 +41,7 @@ async function start() {
     gameFiles,
     print: logLine,
     printErr: logLine,
-    onAbort: (reason) => say(`The game stopped: ${reason}. Reload the page to play again.`),
+    onAbort: (reason) => say(`The game stopped unexpectedly. Reload the page to play again. (${reason})`),
   });
 }
 

@@ -25,7 +25,7 @@
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/store/save_store.h"
+#include "engine/store/local_storage_store.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
 
@@ -205,7 +205,7 @@ bool Start(Page& page, std::string& error) {
     return false;
   }
   hl::Audio::Open(hl::AudioOutput::OpenAL);
-  web::OpenStore();
+  hl::InstallBrowserStore();
   hl::Device::SetLanguage(web::BrowserLanguage());
   hl::Device::SetModel(web::BrowserModel());
   hl::Device::SetVibrateHandler(web::Vibrate);

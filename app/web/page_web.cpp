@@ -76,6 +76,4 @@ std::string BrowserLanguage() { return Take(hl_browser_text(0)); }
 std::string BrowserModel() { return Take(hl_browser_text(1)); }
 void Vibrate() { hl_vibrate(); }
 
-void OpenStore() {}
-
 }  // namespace web

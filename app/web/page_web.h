@@ -19,7 +19,5 @@ std::string BrowserLanguage();
 // The browser's description of the device, where a tablet says so.
 std::string BrowserModel();
 void Vibrate();
-// The save store in the browser's own storage, or in memory where it has none to give.
-void OpenStore();
 
 }  // namespace web

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/openal_backend.h"
 #include "engine/core/scene.h"
 #include "tests/engine/audio_test_support.h"
 
@@ -59,4 +61,62 @@ TEST_CASE("play state reads the same whether sound goes to OpenAL or nowhere") {
   CHECK(hl::Audio::Open(hl::AudioOutput::Headless));
   CHECK(hl::Audio::Backend().name() == "headless");
   CHECK(openal == headless);
+}
+
+TEST_CASE("a suspended output holds every voice, and lets each go on where it was when it comes back") {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  std::unique_ptr<hl::OpenAlBackend> device = hl::OpenAlBackend::Open();
+  REQUIRE(device);
+  hl::OpenAlBackend* output = device.get();
+  hl::Audio::UseBackend(std::move(device));
+
+  hl::Scene scene;
+  hl::GameObject* object = scene.CreateGameObject("audio");
+  object->AddComponent<hl::AudioListener>();
+  auto* music = object->AddComponent<hl::AudioSource>();
+  auto* effect = object->AddComponent<hl::AudioSource>();
+  music->SetClip(Clip("music", 2.0));
+  music->SetLoop(true);
+  effect->SetClip(Clip("effect", 1.0));
+  music->Play();
+  scene.Step(3);
+  CHECK(output->SoundingVoices() == 1);
+
+  hl::Audio::Suspend(true);
+  CHECK(hl::Audio::suspended());
+  CHECK(output->SoundingVoices() == 0);
+  // A sound asked for while away waits too, and the music's play state is untouched.
+  effect->Play();
+  scene.Step();
+  CHECK(output->SoundingVoices() == 0);
+  CHECK(music->isPlaying());
+  CHECK(effect->isPlaying());
+
+  hl::Audio::Suspend(false);
+  CHECK_FALSE(hl::Audio::suspended());
+  CHECK(output->SoundingVoices() == 2);
+  music->Stop();
+  scene.Step();
+  CHECK(output->SoundingVoices() == 1);
+  hl::Audio::UseBackend(nullptr);
+}
+
+TEST_CASE("an output opened while the game is away starts suspended") {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  hl::Audio::Suspend(true);
+  std::unique_ptr<hl::OpenAlBackend> device = hl::OpenAlBackend::Open();
+  REQUIRE(device);
+  hl::OpenAlBackend* output = device.get();
+  hl::Audio::UseBackend(std::move(device));
+  hl::Scene scene;
+  hl::GameObject* object = scene.CreateGameObject("audio");
+  object->AddComponent<hl::AudioListener>();
+  auto* music = object->AddComponent<hl::AudioSource>();
+  music->SetClip(Clip("music", 2.0));
+  music->Play();
+  scene.Step();
+  CHECK(output->SoundingVoices() == 0);
+  hl::Audio::Suspend(false);
+  CHECK(output->SoundingVoices() == 1);
+  hl::Audio::UseBackend(nullptr);
 }
