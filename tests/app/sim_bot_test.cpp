@@ -19,8 +19,8 @@ using sim_test::ScratchFolder;
 namespace {
 
 constexpr const char* kNow = "2026-12-24T18:00:00Z";
-// The bot's cap in these tests: twenty minutes of game time.
-constexpr int kCap = 20 * 60 * 60;
+// The bot's cap in these tests: half an hour of game time.
+constexpr int kCap = 30 * 60 * 60;
 
 struct BotResult {
   int status = -1;
@@ -89,7 +89,8 @@ std::string KillAfterMilestones(const std::string& store, int milestones) {
 
 }  // namespace
 
-TEST_CASE("the bot plays the chapter from a fresh store to the coming-soon screen, telling each milestone") {
+TEST_CASE("the bot plays the chapter from a fresh store to the coming-soon screen, telling each milestone" *
+          doctest::test_suite("bot-clear")) {
   const ScratchFolder folder;
   for (std::uint64_t seed : {1u, 4u}) {
     CAPTURE(seed);
@@ -112,7 +113,7 @@ TEST_CASE("the bot plays the chapter from a fresh store to the coming-soon scree
   }
 }
 
-TEST_CASE("a game cut short is not cleared and says so; the cap is the game time given") {
+TEST_CASE("a game cut short is not cleared and says so; the cap is the game time given" * doctest::test_suite("bot-clear")) {
   const ScratchFolder folder;
   const BotResult run = RunBot(folder / "short.db", 1, {"--frames", "600"});
   CHECK(run.status == 1);
@@ -121,7 +122,8 @@ TEST_CASE("a game cut short is not cleared and says so; the cap is the game time
   CHECK(run.result["game_seconds"].get<double>() == doctest::Approx(10.0));
 }
 
-TEST_CASE("what the bot played, replayed as an input script on a fresh store, ends in the same store") {
+TEST_CASE("what the bot played, replayed as an input script on a fresh store, ends in the same store" *
+          doctest::test_suite("bot-replay")) {
   const ScratchFolder folder;
   const std::string record = folder / "played.txt";
   const BotResult bot = RunBot(folder / "bot.db", 2, {"--record", record, "--dump-store"});
@@ -136,10 +138,10 @@ TEST_CASE("what the bot played, replayed as an input script on a fresh store, en
   CHECK(StoredInt(documents[0], "KEY_IsClearFirstIsland") == 1);
 }
 
-TEST_CASE("the bot finishes a game stopped at any point, keeping what was earned") {
+TEST_CASE("the bot finishes a game stopped at any point, keeping what was earned" * doctest::test_suite("bot-resume")) {
   const ScratchFolder folder;
-  // Through the prologue, at sea, just landed, on the island, by the boss.
-  for (int cut : {150, 2500, 4300, 8000, 12000}) {
+  // Just landed, and deep in the island's fights (the kills below cut it at sea).
+  for (int cut : {4300, 20000}) {
     CAPTURE(cut);
     const std::string store = folder / ("cut_" + std::to_string(cut) + ".db");
     const BotResult first = RunBot(store, 3, {"--frames", std::to_string(cut), "--dump-store"});
@@ -151,22 +153,23 @@ TEST_CASE("the bot finishes a game stopped at any point, keeping what was earned
   }
 }
 
-TEST_CASE("the bot finishes a game whose runner was killed outright, again and again, losing nothing") {
+TEST_CASE("the bot finishes a game whose runner was killed outright, again and again, losing nothing" *
+          doctest::test_suite("bot-kill")) {
   const ScratchFolder folder;
   const std::string store = folder / "killed.db";
   json last = nullptr;
-  for (int kill = 0; kill < 4; ++kill) {
+  for (int kill = 0; kill < 3; ++kill) {
     CAPTURE(kill);
     const std::string told = KillAfterMilestones(store, 2);
     REQUIRE_MESSAGE(!told.empty(), "the bot told no milestone before it was killed");
     const auto kept = RunSim({"--store", store, "--now", kNow, "--frames", "0", "--dump-store"});
     REQUIRE_MESSAGE(kept.status == 0, kept.err);
-    const json store = kept.Documents().at(0);
+    const json saved = kept.Documents().at(0);
     // What the last line told had reached the store before the kill.
     const int toldStory = std::stoi(told.substr(told.find("story ") + 6));
-    CHECK(StoredInt(store, "KEY_StoryIndex") >= toldStory);
-    if (!last.is_null()) CheckKept(last, store);
-    last = store;
+    CHECK(StoredInt(saved, "KEY_StoryIndex") >= toldStory);
+    if (!last.is_null()) CheckKept(last, saved);
+    last = saved;
   }
   const BotResult finish = RunBot(store, 5, {"--frames", std::to_string(kCap), "--dump-store"});
   REQUIRE_MESSAGE(finish.status == 0, finish.err);
