@@ -159,7 +159,7 @@ describe('the game on a phone', () => {
     const store = await dumpStore(page);
     // Every value the game keeps is in the browser's storage, and going away stamped the time.
     for (const key of Object.keys(store)) assert.ok(`harborlight:${key}` in hidden, `${key} is in localStorage`);
-    assert.notEqual(hidden['harborlight:INTERUPTION_TIME'], before['harborlight:INTERUPTION_TIME']);
+    assert.notEqual(hidden['harborlight:Key_next_date_reward'], before['harborlight:Key_next_date_reward']);
     await screenshot(page, '10-hidden');
 
     await showPage(page);
