@@ -7,11 +7,6 @@ function say(text) {
   message.hidden = false;
 }
 
-// Offline play: the service worker keeps every file of the site.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('harborlight: no offline copy:', error));
-}
-
 async function fetchBytes(path) {
   let response;
   try {
@@ -35,8 +30,11 @@ function logLine(line) {
 }
 
 async function start() {
-  const [gameFiles, game] = await Promise.all([fetchGameFiles(), import('./harborlight.js')]);
-  await game.default({
+  const game = import('./harborlight.js').catch((error) => {
+    throw new Error(`harborlight.js could not be loaded (${error.message}).`);
+  });
+  const [gameFiles, module] = await Promise.all([fetchGameFiles(), game]);
+  await module.default({
     canvas: document.getElementById('game'),
     gameFiles,
     print: logLine,
@@ -45,7 +43,17 @@ async function start() {
   });
 }
 
-start().catch((error) => {
-  console.error('harborlight:', error);
-  say(`The game could not start: ${error.message} Check the connection and reload the page.`);
-});
+// Offline play: the service worker keeps every file of the site. It registers once the game
+// is under way, so that its copying does not hold up the start.
+function keepOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('harborlight: no offline copy:', error.message));
+}
+
+start()
+  .catch((error) => {
+    console.error('harborlight:', error);
+    const reason = /[.!?]$/.test(error.message) ? error.message : `${error.message}.`;
+    say(`The game could not start: ${reason} Check the connection and reload the page.`);
+  })
+  .finally(keepOffline);

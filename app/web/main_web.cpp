@@ -56,8 +56,9 @@ Page& ThePage() {
   return page;
 }
 
-// The canvas at the screen's own pixels: its CSS size times the device pixel ratio.
-void FitCanvas(Page& page) {
+// The canvas at the screen's own pixels: its CSS size times the device pixel ratio. True when
+// that changed.
+bool FitCanvas(Page& page) {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
@@ -65,11 +66,12 @@ void FitCanvas(Page& page) {
   page.cssHeight = std::max(cssHeight, 1.0);
   const int width = std::max(1, static_cast<int>(std::lround(page.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(page.cssHeight * ratio)));
-  if (width == page.width && height == page.height) return;
+  if (width == page.width && height == page.height) return false;
   page.width = width;
   page.height = height;
   emscripten_set_canvas_element_size(kCanvas, width, height);
   hl::Device::SetScreenSize(width, height);
+  return true;
 }
 
 // A point in CSS pixels from the canvas's top-left, as canvas pixels from its bottom-left.
@@ -145,8 +147,11 @@ void Frame() {
   }
   const int steps = page.hidden ? 0 : page.pacer.StepsFor(now - page.last);
   page.last = now;
-  FitCanvas(page);
+  const bool resized = FitCanvas(page);
   for (int i = 0; i < steps; ++i) page.scene->Step();
+  // On screens faster than the game's 60 steps a second, a frame without a step would be
+  // the same picture again: the page keeps showing the last one.
+  if (steps == 0 && !resized && page.drawn) return;
   page.renderer->Render(*page.scene, page.width, page.height);
   if (!page.drawn) {
     page.drawn = true;
@@ -187,6 +192,8 @@ bool OpenContext() {
 }
 
 bool Start(Page& page, std::string& error) {
+  // Sized before the context exists, so the drawing buffer is made once at the screen's size.
+  FitCanvas(page);
   if (!OpenContext()) {
     error = "This browser cannot show the game: it needs WebGL 2, which is missing or switched off.";
     return false;
@@ -209,7 +216,6 @@ bool Start(Page& page, std::string& error) {
   hl::Device::SetLanguage(web::BrowserLanguage());
   hl::Device::SetModel(web::BrowserModel());
   hl::Device::SetVibrateHandler(web::Vibrate);
-  FitCanvas(page);
 
   page.scene = std::make_unique<hl::Scene>(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0));
   const double started = emscripten_get_now();
