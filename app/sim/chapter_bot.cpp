@@ -145,9 +145,13 @@ int HeroLevels() {
 }  // namespace
 
 hl::GameObject* ChapterBot::Find(hl::Scene& scene, const std::string& path) {
-  hl::Handle<hl::GameObject>& known = found_[path];
-  if (!known) known = hl::FindObjectByPath(scene, path);
-  return known.get();
+  // Every path the bot looks at is laid out with the scene: one that is gone (the loading
+  // cover after its hand-over) stays gone.
+  const auto known = found_.find(path);
+  if (known != found_.end()) return known->second.get();
+  hl::GameObject* object = hl::FindObjectByPath(scene, path);
+  found_.emplace(path, object);
+  return object;
 }
 
 bool ChapterBot::Cleared() {

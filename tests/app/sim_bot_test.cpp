@@ -122,6 +122,29 @@ TEST_CASE("a game cut short is not cleared and says so; the cap is the game time
   CHECK(run.result["game_seconds"].get<double>() == doctest::Approx(10.0));
 }
 
+TEST_CASE("options that cannot go with the bot stop the runner before it starts, naming the fault" *
+          doctest::test_suite("bot-clear")) {
+  const ScratchFolder folder;
+  const std::string script = folder.Write("input.txt", "10 down 320 500\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--bot", "--input", script}, "--bot plays its own input"},
+      {{"--record", folder / "played.txt"}, "--record writes what --bot plays"},
+      {{"--bot=yes"}, "--bot takes no value"},
+      {{"--bot", "--record", folder / "missing/played.txt", "--frames", "5"}, "cannot be written"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.message);
+    const auto run = RunSim(c.args);
+    CHECK(run.status == 2);
+    CHECK(run.err.find(c.message) != std::string::npos);
+    CHECK(run.out.empty());
+  }
+}
+
 TEST_CASE("what the bot played, replayed as an input script on a fresh store, ends in the same store" *
           doctest::test_suite("bot-replay")) {
   const ScratchFolder folder;
