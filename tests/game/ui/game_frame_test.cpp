@@ -114,7 +114,7 @@ TEST_CASE("the heads-up display keeps to its corners on tablets, wider phones an
     CHECK(game.Rect("UI/HUD/ButtonBag").anchoredPosition().y == doctest::Approx(90.f + c.barsMove));
     CHECK(game.Rect("UI/HUD/ButtonUpgrade").anchoredPosition().y == doctest::Approx(90.f + c.barsMove));
     CHECK(game.Rect("TitleCanvas/Title/ButtonSetting").anchoredPosition().y <= -150.f - c.barsMove + 1e-3f);
-    CHECK(game.At("StoryCanvas/Story/Box").transform().localPosition().y == doctest::Approx(130.f + c.barsMove / 2.f));
+    CHECK(game.At("StoryCanvas/Story/Box").transform().localPosition().y == doctest::Approx(130.f + c.barsMove));
     CHECK(game.At("StoryCanvas/Story/ButtonNext").transform().localPosition().y == doctest::Approx(30.f + c.barsMove));
   }
 }
