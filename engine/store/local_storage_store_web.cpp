@@ -17,7 +17,8 @@
 
 namespace {
 
-// What a storage call came to, as the script reports it.
+// What a storage call does, and what it came to, as the script numbers them.
+enum Op { kSet = 0, kRemove = 1, kClearBut = 2 };
 enum Status { kDone = 0, kFull = 1, kRefused = 2 };
 
 // The script looks the storage up at every call: a page may lose it (or a test swap it) at
@@ -107,7 +108,9 @@ EM_JS(void, hl_ls_ask_to_persist, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void hl_store_persist_answer(int answer) {
   switch (answer) {
     case 1: hl::Debug::Log("Save store: the browser keeps the site's storage"); break;
-    case 0: hl::Debug::Log("Save store: the browser did not promise to keep the site's storage; it may clear it"); break;
+    case 0:
+      hl::Debug::Log("Save store: the browser did not promise to keep the site's storage; it may clear it");
+      break;
     case -1: hl::Debug::Log("Save store: the browser cannot be asked to keep the site's storage"); break;
     default: hl::Debug::LogWarning("Save store: asking the browser to keep the site's storage failed"); break;
   }
@@ -300,7 +303,7 @@ std::optional<Pending> ParseJournal(std::string_view text) {
   return pending;
 }
 
-Status Call(int op, const std::string& key, const std::string& value = {}) {
+Status Call(Op op, const std::string& key, const std::string& value = {}) {
   return static_cast<Status>(hl_ls_call(op, key.c_str(), value.c_str()));
 }
 
@@ -370,17 +373,17 @@ class LocalStorageBackend final : public StoreBackend {
     if (!journaled_ && !pending_.eraseAll && pending_.changes.size() == 1) {
       // One item changes at once in the storage: a lone change needs no journal.
       const auto& [key, value] = *pending_.changes.begin();
-      status = value ? Call(0, ItemName(key), Record(*value)) : Call(1, ItemName(key));
+      status = value ? Call(kSet, ItemName(key), Record(*value)) : Call(kRemove, ItemName(key));
     } else {
       // Until the journal is gone, a reopened store replays it over the entries, so every
       // change in it counts from the moment it is stored, however far its entries got.
-      status = Call(0, kJournal, JournalText(pending_));
+      status = Call(kSet, kJournal, JournalText(pending_));
       if (status == kDone) journaled_ = true;
-      if (status == kDone && pending_.eraseAll) status = Call(2, std::string(kPrefix), kJournal);
+      if (status == kDone && pending_.eraseAll) status = Call(kClearBut, std::string(kPrefix), kJournal);
       for (auto it = pending_.changes.begin(); status == kDone && it != pending_.changes.end(); ++it) {
-        status = it->second ? Call(0, ItemName(it->first), Record(*it->second)) : Call(1, ItemName(it->first));
+        status = it->second ? Call(kSet, ItemName(it->first), Record(*it->second)) : Call(kRemove, ItemName(it->first));
       }
-      if (status == kDone) status = Call(1, kJournal);
+      if (status == kDone) status = Call(kRemove, kJournal);
       if (status == kDone) journaled_ = false;
     }
     if (status != kDone) {
@@ -413,14 +416,14 @@ class LocalStorageBackend final : public StoreBackend {
 }  // namespace
 
 std::unique_ptr<StoreBackend> OpenLocalStorageStore() {
-  const Status probe = Call(0, kProbe, "1");
+  const Status probe = Call(kSet, kProbe, "1");
   if (probe == kRefused) {
     Debug::LogError("Save store: the browser gives the page no storage (" + LastError() +
                     "); playing on a memory store, progress will not be kept");
     return std::make_unique<NoStorageBackend>();
   }
   const std::string fullReason = probe == kFull ? LastError() : std::string();
-  if (probe == kDone) Call(1, kProbe);
+  if (probe == kDone) Call(kRemove, kProbe);
 
   std::map<std::string, StoreValue> entries;
   int skipped = 0;
@@ -467,7 +470,7 @@ std::unique_ptr<StoreBackend> OpenLocalStorageStore() {
       journaled = true;
     } else {
       Debug::LogError("Save store: the write group left in the browser's storage cannot be read; it is dropped");
-      Call(1, kJournal);
+      Call(kRemove, kJournal);
     }
   }
 

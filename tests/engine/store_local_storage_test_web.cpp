@@ -49,7 +49,9 @@ EM_JS(void, shim_install, (int mode, double quota), {
       key = String(key);
       value = String(value);
       var old = items.has(key) ? key.length + items.get(key).length : 0;
-      if (size() - old + key.length + value.length > this.quota) throw new DOMException("the quota is used up", "QuotaExceededError");
+      if (size() - old + key.length + value.length > this.quota) {
+        throw new DOMException("the quota is used up", "QuotaExceededError");
+      }
       items.set(key, value);
     },
     removeItem: function(key) {
@@ -61,7 +63,9 @@ EM_JS(void, shim_install, (int mode, double quota), {
   var property = {configurable: true};
   if (mode === 0) property.value = shim;
   if (mode === 1) property.value = null;
-  if (mode === 2) property.get = function() { throw new DOMException("the page may not use storage", "SecurityError"); };
+  if (mode === 2) {
+    property.get = function() { throw new DOMException("the page may not use storage", "SecurityError"); };
+  }
   Object.defineProperty(globalThis, "localStorage", property);
   Object.defineProperty(globalThis, "navigator", {configurable: true, value: {}});
 });
