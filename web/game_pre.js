@@ -1,15 +1,20 @@
 // Runs inside the game's module, before it starts.
 
-// The page fetched the game's content and assets before starting it; they go into the
-// in-memory file system, where the game reads them as it does from disk on the desktop.
+// The page fetches the game's content and assets while the game itself loads; they go into
+// the in-memory file system, where the game reads them as it does from disk on the desktop,
+// and the game starts once they are all there. A file that fails to arrive is the page's to
+// report: the game then never starts.
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-  var files = Module['gameFiles'] || [];
-  files.forEach(function (file) {
-    var slash = file.path.lastIndexOf('/');
-    if (slash > 0) FS.mkdirTree(file.path.slice(0, slash));
-    FS.writeFile(file.path, file.bytes);
-  });
-  Module['gameFiles'] = null;
+  addRunDependency('harborlight-files');
+  Promise.resolve(Module['gameFiles']).then(function (files) {
+    files.forEach(function (file) {
+      var slash = file.path.lastIndexOf('/');
+      if (slash > 0) FS.mkdirTree(file.path.slice(0, slash));
+      FS.writeFile(file.path, file.bytes);
+    });
+    Module['gameFiles'] = null;
+    removeRunDependency('harborlight-files');
+  }, function () {});
 });
 
 // For the browser tests only: the same JSON as the headless runner's --dump-store and

@@ -1,5 +1,5 @@
-// Starts the game on the page: fetches its files, then the game itself; a fault on the way
-// is said on the page, never left as a blank screen.
+// Starts the game on the page: fetches its files and the game itself; a fault on the way is
+// said on the page, never left as a blank screen.
 const message = document.getElementById('message');
 
 function say(text) {
@@ -29,18 +29,22 @@ function logLine(line) {
   else console.log(line);
 }
 
+// The game's files and the game itself load side by side; the game waits for its files.
 async function start() {
-  const game = import('./harborlight.js').catch((error) => {
+  const gameFiles = fetchGameFiles();
+  // Handled below, once the game has been asked to start; not an unhandled fault meanwhile.
+  gameFiles.catch(() => {});
+  const module = await import('./harborlight.js').catch((error) => {
     throw new Error(`harborlight.js could not be loaded (${error.message}).`);
   });
-  const [gameFiles, module] = await Promise.all([fetchGameFiles(), game]);
-  await module.default({
+  const game = module.default({
     canvas: document.getElementById('game'),
     gameFiles,
     print: logLine,
     printErr: logLine,
     onAbort: (reason) => say(`The game stopped unexpectedly. Reload the page to play again. (${reason})`),
   });
+  await Promise.all([gameFiles, game]);
 }
 
 // Offline play: the service worker keeps every file of the site. It registers once the game
