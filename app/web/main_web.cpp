@@ -134,9 +134,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
   return EM_FALSE;
 }
 
-void Frame() {
+// Each animation frame, at the time the browser gives it (milliseconds, the clock of
+// emscripten_get_now).
+EM_BOOL Frame(double time, void*) {
   Page& page = ThePage();
-  const double now = emscripten_get_now() / 1000.0;
+  const double now = time / 1000.0;
   if (page.paused && !page.hidden) {
     // Back from the background: no time passed for the game while it was away.
     page.paused = false;
@@ -151,12 +153,13 @@ void Frame() {
   for (int i = 0; i < steps; ++i) page.scene->Step();
   // On screens faster than the game's 60 steps a second, a frame without a step would be
   // the same picture again: the page keeps showing the last one.
-  if (steps == 0 && !resized && page.drawn) return;
+  if (steps == 0 && !resized && page.drawn) return EM_TRUE;
   page.renderer->Render(*page.scene, page.width, page.height);
   if (!page.drawn) {
     page.drawn = true;
     web::MarkFirstFrame();
   }
+  return EM_TRUE;
 }
 
 void Listen() {
@@ -251,6 +254,6 @@ int main() {
     web::ShowMessage(error);
     return 1;
   }
-  emscripten_set_main_loop(Frame, 0, EM_FALSE);
+  emscripten_request_animation_frame_loop(Frame, nullptr);
   return 0;
 }
