@@ -252,15 +252,28 @@ export function worldLabels(ui) {
   return labels;
 }
 
-// A finger's drag up the screen over open sea, held a moment, then lifted; how far the first
-// floating label seen before and after moved on screen (game pixels, `dy` up the screen).
-export async function dragOnSea(page, { holdMs = 1000 } = {}) {
-  const before = worldLabels(await dumpUi(page));
+// The floating labels once the camera has come to rest (it eases after its target).
+async function stillLabels(page, timeout = 10000) {
+  const end = Date.now() + timeout;
+  let last = worldLabels(await dumpUi(page));
+  for (;;) {
+    await page.waitForTimeout(250);
+    const now = worldLabels(await dumpUi(page));
+    const moved = Object.keys(now).some((path) => !last[path] || now[path].some((v, i) => Math.abs(v - last[path][i]) > 0.5));
+    if (!moved || Date.now() > end) return now;
+    last = now;
+  }
+}
+
+// A finger's drag over open sea, up the screen (`up`) or down it, held a moment, then lifted;
+// how far the first floating label seen before and after moved on screen (game pixels, `dy`
+// up the screen).
+export async function dragOnSea(page, { up = true, holdMs = 1000 } = {}) {
+  const before = await stillLabels(page);
   const frame = await canvasFrame(page);
-  const from = await toPage(page, 0.5 * frame.width, 0.33 * frame.height);
-  await drag(page, from, { x: from.x, y: from.y - 120 }, { holdMs });
-  await page.waitForTimeout(500);
-  const after = worldLabels(await dumpUi(page));
+  const from = await toPage(page, 0.5 * frame.width, (up ? 0.33 : 0.6) * frame.height);
+  await drag(page, from, { x: from.x, y: from.y + (up ? -120 : 120) }, { holdMs });
+  const after = await stillLabels(page);
   const path = Object.keys(before).find((key) => key in after);
   if (!path) throw new Error('no label floats over the sea both before and after the drag');
   const dx = after[path][0] - before[path][0];
