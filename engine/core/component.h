@@ -44,8 +44,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The scene stops calling these on a component whose class leaves them out: it learns
+  // that from the first call reaching them here.
+  virtual void Update() { updates_ = false; }
+  virtual void LateUpdate() { lateUpdates_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -65,6 +67,8 @@ class Component : public Object {
   bool enableCalled_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  bool updates_ = true;
+  bool lateUpdates_ = true;
 };
 
 }  // namespace hl

@@ -22,6 +22,9 @@ Scene*& RunningScene() {
 constexpr double kTimeTolerance = 1e-7;
 // Rounds of destroy hooks that may add to what is being destroyed before additions stop waking.
 constexpr int kDestroyRounds = 8;
+// Bits of Scene::frameHooks_.
+constexpr std::uint8_t kWantsUpdate = 1;
+constexpr std::uint8_t kWantsLateUpdate = 2;
 }  // namespace
 
 Scene::HookScope::HookScope(Scene& scene) : scene_(scene), outer_(RunningScene()) {
@@ -67,6 +70,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::Register(Component& component) {
   component.slot_ = components_.size();
   components_.push_back(&component);
+  frameHooks_.push_back(kWantsUpdate | kWantsLateUpdate);
 }
 
 void Scene::AfterActivation(Component& c) {
@@ -171,14 +175,19 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates(bool late) {
+  const std::uint8_t wanted = late ? kWantsLateUpdate : kWantsUpdate;
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (!(frameHooks_[i] & wanted)) continue;
     Component* c = components_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    // Hooks run now may add components, never delete one: c stays valid here.
     if (late) {
       c->LateUpdate();
+      if (!c->lateUpdates_) frameHooks_[i] &= static_cast<std::uint8_t>(~kWantsLateUpdate);
     } else {
       c->Update();
+      if (!c->updates_) frameHooks_[i] &= static_cast<std::uint8_t>(~kWantsUpdate);
     }
   }
 }
@@ -293,8 +302,16 @@ void Scene::FlushDestroyed() {
 
 void Scene::CompactObjects() {
   if (componentsDirty_) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      if (!components_[i]) continue;
+      components_[kept] = components_[i];
+      frameHooks_[kept] = frameHooks_[i];
+      components_[kept]->slot_ = kept;
+      ++kept;
+    }
+    components_.resize(kept);
+    frameHooks_.resize(kept);
     componentsDirty_ = false;
   }
   if (objectsDirty_) {

@@ -183,6 +183,9 @@ class Scene {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where deleted until compacted
+  // Beside each of components_: which of Update and LateUpdate it still wants, so a frame
+  // passes over the many components without either without reaching into them.
+  std::vector<std::uint8_t> frameHooks_;
   // Each object and component knows its slot in these lists; deleted ones leave a null
   // until the next compaction, so deleting many at once stays linear.
   std::vector<Handle<GameObject>> destroyQueue_;
