@@ -170,3 +170,42 @@ describe('the game on a phone', () => {
     assert.deepEqual(errors, []);
   });
 });
+
+describe('a phone that leaves the game while the logo shows', () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    assert.ok(siteExists(), `no site in ${siteDir}: build it with cmake --build --preset web`);
+    server = await serveSite();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  it('stops the game while away and takes it up again where it was, no time skipped', async () => {
+    const context = await browser.newContext({ ...phone, locale: 'en-US', serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    const prologue = async () => elementAt(await dumpUi(page), 'LoadingCanvas/Loading/Prologue') !== null;
+    await page.goto(server.url);
+    await waitFirstFrame(page);
+    await hidePage(page);
+    assert.equal(await prologue(), false);
+    // Longer than the logo's 2.1 s: had the game run while away, the prologue would be up.
+    await page.waitForTimeout(4000);
+    assert.equal(await prologue(), false);
+    await screenshot(page, '12-left-during-logo');
+    await showPage(page);
+    // Back, the logo has its time still to run rather than all of it spent at once.
+    await page.waitForTimeout(500);
+    assert.equal(await prologue(), false);
+    await waitUi(page, (ui) => elementAt(ui, 'LoadingCanvas/Loading/Prologue'), 'the prologue after the logo');
+    await screenshot(page, '13-back-to-the-prologue');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
