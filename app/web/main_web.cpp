@@ -45,6 +45,7 @@ struct Page {
   bool hidden = false;
   bool paused = false;  // the game has been told it is in the background
   bool drawn = false;
+  bool soundOpen = false;
   long touch = -1;      // the touch that is the finger, while one is down
   int width = 0, height = 0;
   double cssWidth = 1.0, cssHeight = 1.0;
@@ -91,6 +92,18 @@ void GoAway(Page& page) {
   hl::Audio::Suspend(true);
 }
 
+// Browsers let a page make sound only from a gesture's handler, and a touch's end is one
+// where its start is not. The output opens at the first one, so it starts playing at once
+// (until then the game's sources play silently, and are heard from where they are); later
+// gestures wake it if the browser has put it to sleep.
+void StartSound(Page& page) {
+  if (!page.soundOpen) {
+    page.soundOpen = true;
+    hl::Audio::Open(hl::AudioOutput::OpenAL);
+  }
+  web::WakeSound();
+}
+
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
   Page& page = ThePage();
   for (int i = 0; i < event->numTouches; ++i) {
@@ -109,8 +122,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
       page.touch = -1;
     }
   }
-  // Browsers refuse sound until a gesture; a touch's end is one, its start is not.
-  if (type == EMSCRIPTEN_EVENT_TOUCHEND) web::WakeSound();
+  if (type == EMSCRIPTEN_EVENT_TOUCHEND) StartSound(page);
   // Taken: the page neither scrolls nor zooms, nor makes a mouse click of the touch.
   return EM_TRUE;
 }
@@ -123,7 +135,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) page.pointer->Press(x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) page.pointer->Move(x, y);
   if (type == EMSCRIPTEN_EVENT_MOUSEUP) page.pointer->Release(x, y);
-  if (type == EMSCRIPTEN_EVENT_CLICK) web::WakeSound();
+  if (type == EMSCRIPTEN_EVENT_CLICK) StartSound(page);
   return EM_TRUE;
 }
 
@@ -214,7 +226,6 @@ bool Start(Page& page, std::string& error) {
     error = "The game's content could not be read.";
     return false;
   }
-  hl::Audio::Open(hl::AudioOutput::OpenAL);
   hl::InstallBrowserStore();
   hl::Device::SetLanguage(web::BrowserLanguage());
   hl::Device::SetModel(web::BrowserModel());
