@@ -9,7 +9,8 @@ namespace web {
 void ShowMessage(const std::string& text);
 // performance.mark('harborlight-first-frame'), which tests and measurements wait on.
 void MarkFirstFrame();
-// Starts or resumes the browser's audio; only heard when called from a gesture's handler.
+// Resumes the browser's audio where the browser has put it to sleep; only works from a
+// gesture's handler.
 void WakeSound();
 bool PageHidden();
 // `handler` runs when the page is being left (closed, navigated away, put in the back cache).
