@@ -1,0 +1,77 @@
+// A new build of the site replaces the offline copy a player keeps: the next visit fills the
+// new build's cache and drops the old one.
+import { after, before, describe, it } from 'node:test';
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { collectErrors, launchBrowser, phone, serveSite, siteDir, siteExists, waitFirstFrame } from './harness.mjs';
+
+function cacheName(site) {
+  const found = /const CACHE = '([^']+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'));
+  assert.ok(found, 'sw.js names its cache');
+  return found[1];
+}
+
+describe('a new build of the site', () => {
+  let copy;
+  let server;
+  let browser;
+
+  before(async () => {
+    assert.ok(siteExists(), `no site in ${siteDir}: build it with cmake --build --preset web`);
+    // A copy to build anew in place, as a server's folder is when a new build is put there.
+    copy = mkdtempSync(join(tmpdir(), 'harborlight-site-'));
+    cpSync(siteDir, copy, { recursive: true });
+    server = await serveSite(copy);
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+    if (copy) rmSync(copy, { recursive: true, force: true });
+  });
+
+  it("replaces the old offline copy with the new build's", async () => {
+    const context = await browser.newContext({ ...phone, locale: 'en-US' });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    const caches = () => page.evaluate(async () => (await caches.keys()).filter((name) => name.startsWith('harborlight-')));
+    await page.goto(server.url);
+    await waitFirstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const old = cacheName(copy);
+    assert.deepEqual(await caches(), [old]);
+
+    // The new build: one file changed, and the cache named anew after the contents.
+    const marker = `/* new build ${Date.now()} */`;
+    writeFileSync(join(copy, 'style.css'), readFileSync(join(copy, 'style.css'), 'utf8') + marker + '\n');
+    const renamed = `${old}-next`;
+    writeFileSync(join(copy, 'sw.js'), readFileSync(join(copy, 'sw.js'), 'utf8').replace(old, renamed));
+
+    await page.reload();
+    await waitFirstFrame(page);
+    // The browser looks for a new service worker on a schedule of its own (this chromium not
+    // within seconds of a visit); the test asks at once. The new one fills its cache and takes
+    // over, and the old cache goes.
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    const end = Date.now() + 30000;
+    while ((await caches()).join() !== renamed) {
+      assert.ok(Date.now() < end, `the caches are still ${(await caches()).join(', ')}`);
+      await page.waitForTimeout(200);
+    }
+    const kept = await page.evaluate(async () => (await (await caches.match('style.css')).text()));
+    assert.ok(kept.includes(marker), 'the offline copy holds the new build of style.css');
+
+    // Offline, the new build is what starts.
+    await context.setOffline(true);
+    await page.reload();
+    await waitFirstFrame(page);
+    const served = await page.evaluate(async () => (await fetch('style.css')).text());
+    assert.ok(served.includes(marker), 'offline, the page gets the new style.css');
+    await context.setOffline(false);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
