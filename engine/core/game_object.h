@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,34 @@
 namespace hl {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast remembered by the component's class: the game looks components up by type
+// every frame, and a cast that misses compares class names. The answer for one class never
+// changes, so a few slots per type keep the last classes seen and where T sits in them.
+template <class T>
+T* CastComponent(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    struct Slot {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+      bool match = false;
+    };
+    static thread_local Slot slots[16];
+    const std::type_info& type = typeid(*c);
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 60];
+    if (slot.type != &type) {
+      T* cast = dynamic_cast<T*>(c);
+      slot.type = &type;
+      slot.match = cast != nullptr;
+      slot.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0;
+    }
+    return slot.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
+  }
+}
+}  // namespace detail
 
 // An object in the scene: a name, tag and layer, an active flag, a transform and components.
 // Objects are owned by their scene; create them with Scene::CreateGameObject.
@@ -55,7 +87,7 @@ class GameObject final : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::CastComponent<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -64,7 +96,7 @@ class GameObject final : public Object {
     std::vector<T*> found;
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+      if (auto* t = detail::CastComponent<T>(c.get())) found.push_back(t);
     }
     return found;
   }

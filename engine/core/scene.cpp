@@ -25,6 +25,7 @@ constexpr int kDestroyRounds = 8;
 // Bits of Scene::frameHooks_.
 constexpr std::uint8_t kWantsUpdate = 1;
 constexpr std::uint8_t kWantsLateUpdate = 2;
+constexpr std::uint8_t kAwaitsStart = 4;
 }  // namespace
 
 Scene::HookScope::HookScope(Scene& scene) : scene_(scene), outer_(RunningScene()) {
@@ -70,7 +71,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::Register(Component& component) {
   component.slot_ = components_.size();
   components_.push_back(&component);
-  frameHooks_.push_back(kWantsUpdate | kWantsLateUpdate);
+  frameHooks_.push_back(kWantsUpdate | kWantsLateUpdate | kAwaitsStart);
 }
 
 void Scene::AfterActivation(Component& c) {
@@ -167,9 +168,11 @@ void Scene::Step() {
 void Scene::RunStarts() {
   // Components created by a Start start in the same pass.
   for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (!(frameHooks_[i] & kAwaitsStart)) continue;
     Component* c = components_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    frameHooks_[i] &= static_cast<std::uint8_t>(~kAwaitsStart);
     c->Start();
   }
 }
@@ -398,6 +401,8 @@ void Scene::DestroyNow(GameObject& object) {
       t.DetachFromParent();
     } else {
       t.parent_ = nullptr;
+      t.RotationChanged();
+      t.ScaleChanged();
     }
     t.children_.clear();
   }

@@ -13,6 +13,18 @@ void Transform::Touch() {
   journal_->changed.push_back(owner_->id());
 }
 
+void Transform::RotationChanged() {
+  if (rotationStale_) return;
+  rotationStale_ = true;
+  for (Transform* child : children_) child->RotationChanged();
+}
+
+void Transform::ScaleChanged() {
+  if (scaleStale_) return;
+  scaleStale_ = true;
+  for (Transform* child : children_) child->ScaleChanged();
+}
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
@@ -23,15 +35,26 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (rotationStale_) {
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    rotationStale_ = false;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  RotationChanged();
   Touch();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (scaleStale_) {
+    worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    scaleStale_ = false;
+  }
+  return worldScale_;
+}
 
 void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
   const Vec3 direction = worldPoint - position();
@@ -79,6 +102,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  RotationChanged();
+  ScaleChanged();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
@@ -86,6 +111,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto ratio = [](float w, float p) { return p == 0.f ? w : w / p; };
     localScale_ = {ratio(worldScale.x, parentScale.x), ratio(worldScale.y, parentScale.y),
                    ratio(worldScale.z, parentScale.z)};
+    ScaleChanged();
   }
   Touch();
   owner_->HierarchyChanged();
@@ -96,6 +122,8 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  RotationChanged();
+  ScaleChanged();
   Touch();
 }
 

@@ -43,16 +43,19 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = glm::normalize(q);
+    RotationChanged();
     Touch();
   }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
+    ScaleChanged();
     Touch();
   }
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalEulerAngles(Vec3 degrees) {
     localRotation_ = QuatFromEuler(degrees);
+    RotationChanged();
     Touch();
   }
 
@@ -99,6 +102,10 @@ class Transform {
   friend class Scene;
   void DetachFromParent();
   void Touch();
+  // The world rotation and scale are kept until this transform or one above it changes; a
+  // stale transform has only stale ones below it, so marking stops where they already are.
+  void RotationChanged();
+  void ScaleChanged();
 
   GameObject* owner_;
   Vec3 localPosition_{0.f};
@@ -108,6 +115,10 @@ class Transform {
   std::vector<Transform*> children_;
   TransformJournal* journal_ = nullptr;
   std::uint64_t journalEpoch_ = 0;
+  mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable Vec3 worldScale_{1.f};
+  mutable bool rotationStale_ = true;
+  mutable bool scaleStale_ = true;
 };
 
 }  // namespace hl
