@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/log/debug.h"
 
@@ -72,9 +73,11 @@ void Scene::Register(Component& component) {
   component.slot_ = components_.size();
   components_.push_back(&component);
   frameHooks_.push_back(kWantsUpdate | kWantsLateUpdate | kAwaitsStart);
+  startsPending_ = true;
 }
 
 void Scene::AfterActivation(Component& c) {
+  startsPending_ = true;
   if (loadingDepth_ > 0) {
     deferredActivations_.push_back(&c);
     return;
@@ -166,6 +169,9 @@ void Scene::Step() {
 }
 
 void Scene::RunStarts() {
+  // A component can only come due for its Start by being added, enabled or activated.
+  if (!startsPending_) return;
+  startsPending_ = false;
   // Components created by a Start start in the same pass.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (!(frameHooks_[i] & kAwaitsStart)) continue;
@@ -180,7 +186,17 @@ void Scene::RunStarts() {
 void Scene::RunUpdates(bool late) {
   const std::uint8_t wanted = late ? kWantsLateUpdate : kWantsUpdate;
   const std::size_t count = components_.size();
+  const std::uint64_t wantedInWord = wanted * 0x0101010101010101ull;
   for (std::size_t i = 0; i < count; ++i) {
+    // Eight at a time over the long runs of components that want neither hook.
+    if (i % 8 == 0 && i + 8 <= count) {
+      std::uint64_t word;
+      std::memcpy(&word, &frameHooks_[i], sizeof word);
+      if (!(word & wantedInWord)) {
+        i += 7;
+        continue;
+      }
+    }
     if (!(frameHooks_[i] & wanted)) continue;
     Component* c = components_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;

@@ -186,6 +186,8 @@ class Scene {
   // Beside each of components_: which of Update and LateUpdate it still wants, so a frame
   // passes over the many components without either without reaching into them.
   std::vector<std::uint8_t> frameHooks_;
+  // Something was added, enabled or activated since the last start pass.
+  bool startsPending_ = false;
   // Each object and component knows its slot in these lists; deleted ones leave a null
   // until the next compaction, so deleting many at once stays linear.
   std::vector<Handle<GameObject>> destroyQueue_;
