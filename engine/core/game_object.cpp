@@ -22,6 +22,7 @@ void GameObject::RefreshActive() {
   if (nowActive == activeInHierarchy_) return;
   Scene::HookScope hooks(*scene_);
   activeInHierarchy_ = nowActive;
+  for (const auto& c : components_) scene_->NoteActive(*c, nowActive);
   // Snapshots: hooks may add components or children while we walk.
   std::vector<Component*> own;
   own.reserve(components_.size());

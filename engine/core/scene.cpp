@@ -27,6 +27,7 @@ constexpr int kDestroyRounds = 8;
 constexpr std::uint8_t kWantsUpdate = 1;
 constexpr std::uint8_t kWantsLateUpdate = 2;
 constexpr std::uint8_t kAwaitsStart = 4;
+constexpr std::uint8_t kOwnerActive = 8;
 }  // namespace
 
 Scene::HookScope::HookScope(Scene& scene) : scene_(scene), outer_(RunningScene()) {
@@ -72,8 +73,15 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 void Scene::Register(Component& component) {
   component.slot_ = components_.size();
   components_.push_back(&component);
-  frameHooks_.push_back(kWantsUpdate | kWantsLateUpdate | kAwaitsStart);
+  frameHooks_.push_back(kWantsUpdate | kWantsLateUpdate | kAwaitsStart |
+                        (component.gameObject().activeInHierarchy() ? kOwnerActive : 0));
   startsPending_ = true;
+}
+
+void Scene::NoteActive(const Component& component, bool active) {
+  if (component.slot_ >= components_.size() || components_[component.slot_] != &component) return;
+  std::uint8_t& hooks = frameHooks_[component.slot_];
+  hooks = static_cast<std::uint8_t>(active ? hooks | kOwnerActive : hooks & ~kOwnerActive);
 }
 
 void Scene::AfterActivation(Component& c) {
@@ -186,18 +194,21 @@ void Scene::RunStarts() {
 void Scene::RunUpdates(bool late) {
   const std::uint8_t wanted = late ? kWantsLateUpdate : kWantsUpdate;
   const std::size_t count = components_.size();
-  const std::uint64_t wantedInWord = wanted * 0x0101010101010101ull;
+  // The hook's bit and the active bit, moved onto the hook's bit, in each of eight bytes at once.
+  const std::uint64_t ones = 0x0101010101010101ull;
+  const int activeShift = late ? 2 : 3;
+  auto due = [&](std::uint64_t hooks) { return hooks & (hooks >> activeShift) & (wanted * ones); };
   for (std::size_t i = 0; i < count; ++i) {
-    // Eight at a time over the long runs of components that want neither hook.
+    // Eight at a time over the long runs of components on inactive objects or without the hook.
     if (i % 8 == 0 && i + 8 <= count) {
       std::uint64_t word;
       std::memcpy(&word, &frameHooks_[i], sizeof word);
-      if (!(word & wantedInWord)) {
+      if (!due(word)) {
         i += 7;
         continue;
       }
     }
-    if (!(frameHooks_[i] & wanted)) continue;
+    if (!due(frameHooks_[i])) continue;
     Component* c = components_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     // Hooks run now may add components, never delete one: c stays valid here.

@@ -149,6 +149,8 @@ class Scene {
   };
 
   void Register(Component& component);
+  // Keeps the frame hooks' note of whether the component's object is active in step with it.
+  void NoteActive(const Component& component, bool active);
   void AfterActivation(Component& component);
   void RunStarts();
   void RunUpdates(bool late);
