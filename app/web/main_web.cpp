@@ -46,6 +46,8 @@ struct Page {
   bool paused = false;  // the game has been told it is in the background
   bool drawn = false;
   bool soundOpen = false;
+  bool contextLost = false;      // the browser took the GPU's memory back (phones do, in the background)
+  bool contextRestored = false;  // and has given a fresh context, still empty
   long touch = -1;      // the touch that is the finger, while one is down
   int width = 0, height = 0;
   double cssWidth = 1.0, cssHeight = 1.0;
@@ -90,6 +92,31 @@ void GoAway(Page& page) {
   page.paused = true;
   page.scene->Pause(true);
   hl::Audio::Suspend(true);
+}
+
+// The world and interface drawn on a fresh context; false, with `error` set, when that fails.
+bool MakeRenderer(Page& page, std::string& error) {
+  page.renderer.reset();
+  page.renderer = hl::GlRenderer::Create(error);
+  if (!page.renderer) return false;
+  std::string note;
+  if (!page.renderer->DrawInterface(kAssetsRoot, error, note)) return false;
+  if (!note.empty()) hl::Debug::LogWarning(note.substr(0, note.size() - 1));
+  return true;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  Page& page = ThePage();
+  page.contextLost = true;
+  // Its GPU objects went with the context: let them go now, while deleting them is a no-op.
+  page.renderer.reset();
+  // Taken, which asks the browser for a new context when it can give one.
+  return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  ThePage().contextRestored = true;
+  return EM_TRUE;
 }
 
 // Browsers let a page make sound only from a gesture's handler, and a touch's end is one
@@ -163,9 +190,24 @@ EM_BOOL Frame(double time, void*) {
   page.last = now;
   const bool resized = FitCanvas(page);
   for (int i = 0; i < steps; ++i) page.scene->Step();
+  bool restored = false;
+  if (page.contextRestored) {
+    page.contextRestored = false;
+    page.contextLost = false;
+    std::string error;
+    if (!MakeRenderer(page, error)) {
+      hl::Debug::LogError("The picture cannot be drawn again after the browser reset it: " + error);
+      web::ShowMessage("The game's picture could not be restored. Reload the page to play on; your progress is saved.");
+      page.scene->Pause(true);
+      return EM_FALSE;
+    }
+    restored = true;
+  }
+  // Until the browser gives a new context there is nothing to draw on; the game plays on.
+  if (page.contextLost) return EM_TRUE;
   // On screens faster than the game's 60 steps a second, a frame without a step would be
   // the same picture again: the page keeps showing the last one.
-  if (steps == 0 && !resized && page.drawn) return EM_TRUE;
+  if (steps == 0 && !resized && !restored && page.drawn) return EM_TRUE;
   page.renderer->Render(*page.scene, page.width, page.height);
   if (!page.drawn) {
     page.drawn = true;
@@ -184,6 +226,8 @@ void Listen() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
   emscripten_set_click_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, OnContextRestored);
   web::OnPageHide([] {
     Page& page = ThePage();
     page.hidden = true;
@@ -213,14 +257,10 @@ bool Start(Page& page, std::string& error) {
     error = "This browser cannot show the game: it needs WebGL 2, which is missing or switched off.";
     return false;
   }
-  page.renderer = hl::GlRenderer::Create(error);
-  if (!page.renderer) return false;
   hl::Resources::SetContentRoot(kContentRoot);
   hl::AudioClips::SetAssetsRoot(kAssetsRoot);
   hl::UiAtlases::SetAssetsRoot(kAssetsRoot);
-  std::string note;
-  if (!page.renderer->DrawInterface(kAssetsRoot, error, note)) return false;
-  if (!note.empty()) hl::Debug::LogWarning(note.substr(0, note.size() - 1));
+  if (!MakeRenderer(page, error)) return false;
   const auto buildList = hl::LoadBuildList();
   if (!buildList) {
     error = "The game's content could not be read.";
