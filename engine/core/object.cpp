@@ -3,12 +3,14 @@
 #include <vector>
 
 namespace hl {
+namespace detail {
+const ObjectSlot* objectSlots = nullptr;
+std::uint32_t objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 0;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty
@@ -22,6 +24,8 @@ struct ObjectTable {
     } else {
       index = static_cast<std::uint32_t>(slots.size());
       slots.push_back({});
+      detail::objectSlots = slots.data();
+      detail::objectSlotCount = static_cast<std::uint32_t>(slots.size());
     }
     Slot& slot = slots[index];
     slot.object = object;
@@ -38,9 +42,10 @@ struct ObjectTable {
   }
 };
 
+// Never freed: handles may be read while static objects are torn down.
 ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
+  static auto* table = new ObjectTable();
+  return *table;
 }
 
 }  // namespace
@@ -48,14 +53,5 @@ ObjectTable& Table() {
 Object::Object() : id_(Table().Enter(this)) {}
 
 Object::~Object() { Table().Leave(id_); }
-
-namespace detail {
-Object* ResolveObject(ObjectId id) {
-  const ObjectTable& table = Table();
-  if (id.index == 0 || id.index >= table.slots.size()) return nullptr;
-  const Slot& slot = table.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
-}  // namespace detail
 
 }  // namespace hl

@@ -31,8 +31,20 @@ class Object {
 };
 
 namespace detail {
-Object* ResolveObject(ObjectId id);
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+};
+// The table's slots as they are now, so that every handle reads them without a call.
+extern const ObjectSlot* objectSlots;
+extern std::uint32_t objectSlotCount;
+
+inline Object* ResolveObject(ObjectId id) {
+  if (id.index == 0 || id.index >= objectSlotCount) return nullptr;
+  const ObjectSlot& slot = objectSlots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
 }
+}  // namespace detail
 
 // A reference that reads as empty once its object is destroyed; it never dangles.
 template <class T>

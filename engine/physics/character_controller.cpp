@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -74,6 +75,7 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
   const bool swept = !(stepsWanted <= static_cast<float>(kMaxSteps));
   const Vec3 step = motion / static_cast<float>(steps);
   CollisionFlags flags = CollisionFlags::None;
+  std::vector<Contact> contacts;
   for (int i = 0; i < steps; ++i) {
     if (swept) {
       Vec3 left = step;
@@ -100,7 +102,8 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
     }
     for (int pass = 0; pass < kContactPasses; ++pass) {
       Contact deepest;
-      for (const Contact& contact : world.Contacts(ComputeWorldShape(), t, false)) {
+      world.Contacts(ComputeWorldShape(), t, false, contacts);
+      for (const Contact& contact : contacts) {
         if (contact.depth > deepest.depth) deepest = contact;
       }
       if (!deepest.collider) break;
@@ -112,7 +115,8 @@ CollisionFlags CharacterController::Move(Vec3 motion) {
   grounded_ = HasFlag(flags, CollisionFlags::Below);
   if (!grounded_ && skinWidth_ > 0.f) {
     const WorldShape lowered = ComputeWorldShape().Moved(Vec3(0.f, -skinWidth_, 0.f));
-    for (const Contact& contact : world.Contacts(lowered, t, false)) {
+    world.Contacts(lowered, t, false, contacts);
+    for (const Contact& contact : contacts) {
       if (contact.normal.y > kFloorNormalY) grounded_ = true;
     }
   }

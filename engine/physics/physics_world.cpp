@@ -244,12 +244,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
   return hits;
 }
 
-std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies) {
+void PhysicsWorld::Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies,
+                            std::vector<Contact>& out) {
+  out.clear();
   const Aabb box = shape.bounds();
   // Finite bounds are enough here: a NaN left inside a shape gives NaN depths, which no caller takes.
-  if (!IsFinite(box.min) || !IsFinite(box.max)) return {};
+  if (!IsFinite(box.min) || !IsFinite(box.max)) return;
   const std::uint32_t visit = NextVisit();
-  std::vector<std::pair<std::uint64_t, Contact>> found;
+  std::vector<std::pair<std::uint64_t, Contact>>& found = foundContacts_;
+  found.clear();
   grid_.VisitBox(box, [&](std::uint32_t slot) {
     Entry& entry = entries_[slot];
     if (entry.visit == visit) return;
@@ -262,10 +265,7 @@ std::vector<Contact> PhysicsWorld::Contacts(const WorldShape& shape, const Trans
     }
   });
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Contact> contacts;
-  contacts.reserve(found.size());
-  for (const auto& [order, contact] : found) contacts.push_back(contact);
-  return contacts;
+  for (const auto& [order, contact] : found) out.push_back(contact);
 }
 
 std::optional<SweepContact> PhysicsWorld::Sweep(const WorldShape& shape, const Transform& owner, Vec3 direction,

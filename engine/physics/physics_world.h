@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/scene_system.h"
@@ -57,8 +58,9 @@ class PhysicsWorld final : public SceneSystem {
 
   // Solid colliders that `shape` reaches into, in creation order, leaving out those on `owner`
   // and below it; `ignoreMovingBodies` leaves out colliders of non-kinematic bodies too.
-  // Uses the shapes as filed by the last Sync.
-  std::vector<Contact> Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies);
+  // Uses the shapes as filed by the last Sync. Fills `out`, so a caller asking again and again
+  // reuses one list.
+  void Contacts(const WorldShape& shape, const Transform& owner, bool ignoreMovingBodies, std::vector<Contact>& out);
   // The solid collider that the capsule `shape` first touches when moved `distance` along unit
   // `direction`, with the same exceptions as Contacts (moving bodies included); equal distances
   // go to the earlier-created collider. Uses the shapes as filed by the last Sync.
@@ -120,6 +122,7 @@ class PhysicsWorld final : public SceneSystem {
   // The first collider entry (slot + 1) of each object, by the object's id index.
   std::vector<std::uint32_t> firstOnObject_;
   std::vector<GameObject*> subtree_;
+  std::vector<std::pair<std::uint64_t, Contact>> foundContacts_;
   std::uint64_t bodyEpoch_ = 1;
   std::uint64_t syncedBodyEpoch_ = 1;
   std::uint32_t visit_ = 0;

@@ -211,9 +211,11 @@ void Rigidbody::ApplyPendingMoves() {
 }
 
 bool Rigidbody::Supported(PhysicsWorld& world, const std::vector<Collider*>& solids) const {
+  std::vector<Contact> contacts;
   for (const Collider* c : solids) {
     const WorldShape lowered = c->ComputeWorldShape().Moved(Vec3(0.f, -kSupportProbe, 0.f));
-    for (const Contact& contact : world.Contacts(lowered, transform(), true)) {
+    world.Contacts(lowered, transform(), true, contacts);
+    for (const Contact& contact : contacts) {
       if (contact.normal.y > 0.5f) return true;
     }
   }
@@ -261,6 +263,7 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   const Inertia inertia = ComputeInertia();
   Transform& t = transform();
   touchedBelow_ = false;
+  std::vector<Contact> contacts;
   for (int step = 0; step < steps; ++step) {
     const Vec3 next = t.position() + velocity_ * h;
     if (!IsFinite(next)) {
@@ -285,7 +288,8 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
       WorldShape touching;
       for (const Collider* c : solids) {
         const WorldShape shape = c->ComputeWorldShape();
-        for (const Contact& contact : world.Contacts(shape, t, true)) {
+        world.Contacts(shape, t, true, contacts);
+        for (const Contact& contact : contacts) {
           if (contact.depth > deepest.depth) {
             deepest = contact;
             touching = shape;
