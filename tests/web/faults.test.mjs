@@ -27,9 +27,12 @@ before(async () => {
 
 after(() => server?.close());
 
+// The message's text once it shows, after checking all of it fits inside its box.
 async function messageShown(page, timeout = 20000) {
   const box = page.locator('#message');
   await box.waitFor({ state: 'visible', timeout });
+  const fits = await box.evaluate((element) => element.scrollWidth <= element.clientWidth);
+  assert.ok(fits, `the message "${await box.textContent()}" runs past its box`);
   return box.textContent();
 }
 
