@@ -29,6 +29,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Its destruction has begun: it gets no more hooks and is gone at the end of the frame.
+  bool destroyed() const { return destroyed_; }
 
   template <class T>
   T* GetComponent() const;

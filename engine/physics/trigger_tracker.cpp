@@ -11,11 +11,25 @@ namespace {
 
 void CallOn(GameObject& object, Collider& other, TriggerHook hook) {
   if (!object.activeInHierarchy()) return;
-  // A snapshot of handles: a hook may add, remove or destroy components.
-  std::vector<Handle<Component>> receivers;
-  for (Component* c : object.GetComponents<Component>()) receivers.emplace_back(c);
-  for (const Handle<Component>& receiver : receivers) {
-    Component* c = receiver.get();
+  // A snapshot of handles: a hook may add, remove or destroy components. Most objects have
+  // a few, which fit on the stack.
+  constexpr std::size_t kFew = 8;
+  Handle<Component> few[kFew];
+  std::vector<Handle<Component>> many;
+  std::size_t count = 0;
+  for (const auto& c : object.components()) {
+    if (c->destroyed()) continue;
+    if (count < kFew) {
+      few[count] = c.get();
+    } else {
+      if (many.empty()) many.assign(few, few + kFew);
+      many.emplace_back(c.get());
+    }
+    ++count;
+  }
+  const Handle<Component>* receivers = many.empty() ? few : many.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = receivers[i].get();
     if (!c || !object.activeInHierarchy()) continue;
     switch (hook) {
       case TriggerHook::Enter: c->OnTriggerEnter(other); break;
