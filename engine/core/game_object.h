@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +19,8 @@ class Scene;
 namespace detail {
 // dynamic_cast remembered by the component's class: the game looks components up by type
 // every frame, and a cast that misses compares class names. The answer for one class never
-// changes, so a few slots per type keep the last classes seen and where T sits in them.
+// changes, so slots per type keep the classes seen and where T sits in them; enough that a
+// search through every component of the scene finds its classes there.
 template <class T>
 T* CastComponent(Component* c) {
   if constexpr (std::is_base_of_v<T, Component>) {
@@ -28,17 +28,17 @@ T* CastComponent(Component* c) {
   } else {
     struct Slot {
       const std::type_info* type = nullptr;
-      std::ptrdiff_t offset = 0;
+      std::int32_t offset = 0;
       bool match = false;
     };
-    static thread_local Slot slots[16];
+    static thread_local Slot slots[64];
     const std::type_info& type = typeid(*c);
-    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 60];
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 58];
     if (slot.type != &type) {
       T* cast = dynamic_cast<T*>(c);
       slot.type = &type;
       slot.match = cast != nullptr;
-      slot.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : 0;
+      slot.offset = cast ? static_cast<std::int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c)) : 0;
     }
     return slot.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset) : nullptr;
   }
