@@ -293,10 +293,22 @@ std::optional<SweepContact> PhysicsWorld::Sweep(const WorldShape& shape, const T
 }
 
 std::vector<Collider*> PhysicsWorld::SolidCollidersOf(const Rigidbody& body) {
-  // A body's colliders sit on its object and below it, up to the next body down.
+  // A body's colliders sit on its object and below it, up to the next body down; the world's
+  // own lists of each object's colliders hold them.
   std::vector<Collider*> colliders;
-  for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>()) {
-    if (c->world_ == this && !c->isTrigger() && c->attachedRigidbody() == &body) colliders.push_back(c);
+  bodyTree_.clear();
+  bodyTree_.push_back(&body.gameObject());
+  for (std::size_t i = 0; i < bodyTree_.size(); ++i) {
+    const ObjectId id = bodyTree_[i]->id();
+    if (id.index < firstOnObject_.size()) {
+      for (std::uint32_t link = firstOnObject_[id.index]; link; link = entries_[link - 1].nextOnObject) {
+        const Entry& entry = entries_[link - 1];
+        if (entry.object != id) continue;
+        Collider* c = entry.collider;
+        if (!c->isTrigger() && c->attachedRigidbody() == &body) colliders.push_back(c);
+      }
+    }
+    for (const Transform* child : bodyTree_[i]->transform().children()) bodyTree_.push_back(&child->gameObject());
   }
   std::sort(colliders.begin(), colliders.end(),
             [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });

@@ -122,6 +122,7 @@ class PhysicsWorld final : public SceneSystem {
   // The first collider entry (slot + 1) of each object, by the object's id index.
   std::vector<std::uint32_t> firstOnObject_;
   std::vector<GameObject*> subtree_;
+  std::vector<GameObject*> bodyTree_;
   std::vector<std::pair<std::uint64_t, Contact>> foundContacts_;
   std::uint64_t bodyEpoch_ = 1;
   std::uint64_t syncedBodyEpoch_ = 1;
