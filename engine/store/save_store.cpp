@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "engine/log/debug.h"
 #include "engine/store/memory_store.h"
@@ -16,6 +17,8 @@ struct StoreState {
   // Open write groups, and the changes they hold back from the backend.
   int groupDepth = 0;
   std::vector<StoreChange> grouped;
+  // Keys already reported as read for a kind they do not hold, until they are written again.
+  std::set<std::string, std::less<>> wrongKindReported;
 };
 
 StoreState& State() {
@@ -23,17 +26,24 @@ StoreState& State() {
   return state;
 }
 
-template <class T>
-const T* Find(std::string_view key) {
-  const auto& entries = State().entries;
-  auto it = entries.find(key);
-  return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
 // The key as a log line shows it: a key too long to keep is cut short.
 std::string Shown(std::string_view key) {
   constexpr std::size_t kShown = 64;
   return key.size() <= kShown ? std::string(key) : std::string(key.substr(0, kShown)) + "...";
+}
+
+// The value under `key` when it holds a T. A key holding another kind reads as missing, with
+// one log line for it: such a value was written by something else than this game.
+template <class T>
+const T* Find(std::string_view key, const char* kind) {
+  StoreState& state = State();
+  auto it = state.entries.find(key);
+  if (it == state.entries.end()) return nullptr;
+  const T* value = std::get_if<T>(&it->second);
+  if (!value && state.wrongKindReported.insert(std::string(key)).second) {
+    Debug::LogWarning("Save store: \"" + Shown(key) + "\" holds no " + kind + "; it reads as the default");
+  }
+  return value;
 }
 
 // Says why a value cannot be kept, or null when it can.
@@ -58,23 +68,24 @@ void Put(std::string_view key, StoreValue value) {
   } else {
     state.backend->Put(name, value);
   }
+  state.wrongKindReported.erase(name);
   state.entries.insert_or_assign(std::move(name), std::move(value));
 }
 
 }  // namespace
 
 int SaveStore::GetInt(std::string_view key, int defaultValue) {
-  const int* value = Find<int>(key);
+  const int* value = Find<int>(key, "whole number");
   return value ? *value : defaultValue;
 }
 
 float SaveStore::GetFloat(std::string_view key, float defaultValue) {
-  const float* value = Find<float>(key);
+  const float* value = Find<float>(key, "number");
   return value ? *value : defaultValue;
 }
 
 std::string SaveStore::GetString(std::string_view key, std::string_view defaultValue) {
-  const std::string* value = Find<std::string>(key);
+  const std::string* value = Find<std::string>(key, "text");
   return value ? *value : std::string(defaultValue);
 }
 
@@ -96,6 +107,7 @@ void SaveStore::DeleteKey(std::string_view key) {
   } else {
     state.backend->Erase(it->first);
   }
+  state.wrongKindReported.erase(it->first);
   state.entries.erase(it);
 }
 
@@ -109,6 +121,7 @@ void SaveStore::DeleteAll() {
     state.backend->EraseAll();
   }
   state.entries.clear();
+  state.wrongKindReported.clear();
 }
 
 void SaveStore::Save() { State().backend->Flush(); }
@@ -135,6 +148,7 @@ void SaveStore::UseBackend(std::unique_ptr<StoreBackend> backend) {
   // Changes held back for the old backend belong to the entries it had.
   state.grouped.clear();
   state.entries.clear();
+  state.wrongKindReported.clear();
   for (StoreEntry& entry : state.backend->LoadAll()) {
     state.entries.insert_or_assign(std::move(entry.key), std::move(entry.value));
   }

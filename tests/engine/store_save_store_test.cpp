@@ -113,3 +113,22 @@ TEST_CASE("a refused write never reaches the backend, whichever backend it is") 
   CHECK(capture.entries().size() == 3);
   SaveStore::UseBackend(nullptr);
 }
+
+TEST_CASE("a key read for a kind it does not hold gives the default, said once until it is written again") {
+  SaveStore::UseBackend(nullptr);
+  SaveStore::SetString("KEY_StoryIndex", "3");
+  hl::LogCapture capture;
+  CHECK(SaveStore::GetInt("KEY_StoryIndex", 7) == 7);
+  CHECK(SaveStore::GetFloat("KEY_StoryIndex", 0.5f) == 0.5f);
+  CHECK(SaveStore::GetInt("KEY_StoryIndex") == 0);
+  CHECK(capture.entries().size() == 1);
+  CHECK(capture.Contains("KEY_StoryIndex"));
+  CHECK(SaveStore::GetString("KEY_StoryIndex") == "3");
+
+  SaveStore::SetInt("KEY_StoryIndex", 2);
+  CHECK(SaveStore::GetInt("KEY_StoryIndex") == 2);
+  SaveStore::SetString("KEY_StoryIndex", "4");
+  CHECK(SaveStore::GetInt("KEY_StoryIndex") == 0);
+  CHECK(capture.entries().size() == 2);
+  SaveStore::UseBackend(nullptr);
+}

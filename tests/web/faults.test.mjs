@@ -99,11 +99,8 @@ describe('faults met by a working browser', () => {
       startsFromDefaults({ 'harborlight:KEY_StoryIndex': c.value }, /Save store: skipped/));
   }
 
-  it(
-    'starts from the defaults over a value of the wrong kind, saying so once',
-    { todo: 'a stored text where a whole number is kept reads as the default without a log line, here as on the desktop' },
-    () => startsFromDefaults({ 'harborlight:KEY_StoryIndex': 's:3' }, /KEY_StoryIndex/),
-  );
+  it('starts from the defaults over a value of the wrong kind, saying so once', () =>
+    startsFromDefaults({ 'harborlight:KEY_StoryIndex': 's:3' }, /KEY_StoryIndex/));
 
   // The browser's storage refused as a private window or a full disk refuses it: the game
   // plays on, says once in the log and once on screen that progress will not be kept.
