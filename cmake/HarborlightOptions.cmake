@@ -19,8 +19,7 @@ endif()
 if(EMSCRIPTEN)
   # Debian's emscripten pairs clang 14 with libc++ 13: coroutines live in <experimental/coroutine>,
   # whose use clang 14 flags as deprecated.
-  target_compile_options(hl_options INTERFACE -Wno-deprecated-experimental-coroutine -fexceptions)
-  target_link_options(hl_options INTERFACE -fexceptions)
+  target_compile_options(hl_options INTERFACE -Wno-deprecated-experimental-coroutine)
   # Header-only libraries from Debian, reached through a build-local folder so that
   # /usr/include's own system headers never shadow emscripten's.
   set(HL_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
