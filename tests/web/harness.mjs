@@ -234,8 +234,23 @@ export function storedItems(page) {
   });
 }
 
-export function siteExists() {
-  return existsSync(join(siteDir, 'index.html'));
+export function siteExists(root = siteDir) {
+  return existsSync(join(root, 'index.html'));
+}
+
+// The site at `root` served and a browser to open it in; `close()` ends both.
+export async function openSite(root = siteDir) {
+  if (!siteExists(root)) throw new Error(`no site in ${root}: build it with cmake --build --preset web`);
+  const server = await serveSite(root);
+  const browser = await launchBrowser();
+  return {
+    server,
+    browser,
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
 }
 
 export async function skipPrologue(page) {

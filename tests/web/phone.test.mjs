@@ -11,14 +11,11 @@ import {
   dumpUi,
   elementAt,
   hidePage,
-  launchBrowser,
+  openSite,
   phone,
   repoRoot,
   screenshot,
-  serveSite,
   showPage,
-  siteDir,
-  siteExists,
   skipPrologue,
   storedItems,
   tapElement,
@@ -43,28 +40,22 @@ function storyIndex(store) {
 }
 
 describe('the game on a phone', () => {
-  let server;
-  let browser;
+  let site;
   let context;
   let page;
   let errors;
 
   before(async () => {
-    assert.ok(siteExists(), `no site in ${siteDir}: build it with cmake --build --preset web`);
-    server = await serveSite();
-    browser = await launchBrowser();
-    context = await browser.newContext({ ...phone, locale: 'en-US' });
+    site = await openSite();
+    context = await site.browser.newContext({ ...phone, locale: 'en-US' });
     page = await context.newPage();
     errors = collectErrors(page);
   });
 
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  after(() => site?.close());
 
   it('loads with no console error and offers only the two test hooks', async () => {
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await waitFirstFrame(page);
     const canvas = await page.evaluate(() => {
       const element = document.getElementById('game');
@@ -172,26 +163,20 @@ describe('the game on a phone', () => {
 });
 
 describe('a phone that leaves the game while the logo shows', () => {
-  let server;
-  let browser;
+  let site;
 
   before(async () => {
-    assert.ok(siteExists(), `no site in ${siteDir}: build it with cmake --build --preset web`);
-    server = await serveSite();
-    browser = await launchBrowser();
+    site = await openSite();
   });
 
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  after(() => site?.close());
 
   it('stops the game while away and takes it up again where it was, no time skipped', async () => {
-    const context = await browser.newContext({ ...phone, locale: 'en-US', serviceWorkers: 'block' });
+    const context = await site.browser.newContext({ ...phone, locale: 'en-US', serviceWorkers: 'block' });
     const page = await context.newPage();
     const errors = collectErrors(page);
     const prologue = async () => elementAt(await dumpUi(page), 'LoadingCanvas/Loading/Prologue') !== null;
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await waitFirstFrame(page);
     await hidePage(page);
     assert.equal(await prologue(), false);

@@ -7,11 +7,8 @@ import {
   collectErrors,
   dumpUi,
   elementAt,
-  launchBrowser,
+  openSite,
   screenshot,
-  serveSite,
-  siteDir,
-  siteExists,
   tapElement,
   waitElement,
   waitFirstFrame,
@@ -33,27 +30,21 @@ function cropped(ui, width, height) {
 }
 
 describe('other screens', () => {
-  let server;
-  let browser;
+  let site;
 
   before(async () => {
-    assert.ok(siteExists(), `no site in ${siteDir}: build it with cmake --build --preset web`);
-    server = await serveSite();
-    browser = await launchBrowser();
+    site = await openSite();
   });
 
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  after(() => site?.close());
 
   for (const screen of screens) {
     it(`shows the whole interface on a ${screen.name.replace('-', ' ')} screen`, async () => {
       const { name, ...shape } = screen;
-      const context = await browser.newContext({ ...shape, locale: 'en-US', serviceWorkers: 'block' });
+      const context = await site.browser.newContext({ ...shape, locale: 'en-US', serviceWorkers: 'block' });
       const page = await context.newPage();
       const errors = collectErrors(page);
-      await page.goto(server.url);
+      await page.goto(site.server.url);
       await waitFirstFrame(page);
       const canvas = await page.evaluate(() => ({ width: document.getElementById('game').width, height: document.getElementById('game').height }));
       assert.deepEqual(canvas, {
