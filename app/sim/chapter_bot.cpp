@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/content/object_path.h"
 #include "engine/core/game_object.h"
@@ -48,6 +50,25 @@ constexpr std::uint64_t kDetourFrames = 40;
 constexpr std::uint64_t kAfterTap = 8;
 
 bool Shown(hl::GameObject* object) { return object && object->activeInHierarchy(); }
+
+// Every live `T` on an active object, in the scene's order, as the scene's own search finds
+// them but without building a list each frame: the bot looks several times a frame. Which
+// classes are a `T` is remembered here, as the scene has many more classes than its shared
+// cache of casts holds.
+template <class T, class Visit>
+void ForEachActive(const hl::Scene& scene, Visit&& visit) {
+  static std::unordered_map<const std::type_info*, bool> isT;
+  for (const auto& object : scene.objects()) {
+    if (!object || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      if (component->destroyed()) continue;
+      hl::Component* c = component.get();
+      const auto [kind, fresh] = isT.try_emplace(&typeid(*c), false);
+      if (fresh) kind->second = dynamic_cast<T*>(c) != nullptr;
+      if (kind->second) visit(static_cast<T*>(c));
+    }
+  }
+}
 
 int FoodCount() {
   int count = 0;
@@ -330,15 +351,15 @@ void ChapterBot::AtSea(hl::Scene& scene) {
   // Not enough to pay: sink the nearest ship still afloat in the open water.
   const game::EnemyBoat* target = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (const game::EnemyBoat* ship : scene.FindObjectsOfType<game::EnemyBoat>()) {
+  ForEachActive<game::EnemyBoat>(scene, [&](const game::EnemyBoat* ship) {
     const hl::Vec3 p = ship->transform().position();
-    if (ship->wasDie || p.z > bounds.maxZ + 4.f) continue;
+    if (ship->wasDie || p.z > bounds.maxZ + 4.f) return;
     const float d = Flat(p, at);
     if (d < best) {
       best = d;
       target = ship;
     }
-  }
+  });
   if (!target) {
     Release();
     return;
@@ -454,7 +475,7 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
   if (frame_ >= enemiesSeen_ + kProgressFrames) {
     enemiesSeen_ = frame_;
     knownEnemies_.clear();
-    for (game::Enemy* enemy : scene.FindObjectsOfType<game::Enemy>()) knownEnemies_.emplace_back(enemy);
+    ForEachActive<game::Enemy>(scene, [&](game::Enemy* enemy) { knownEnemies_.emplace_back(enemy); });
   }
   std::vector<game::Enemy*> enemies;
   for (const hl::Handle<game::Enemy>& known : knownEnemies_) {
@@ -489,13 +510,13 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
   if (hp < 0.6f) {
     const game::TheHealBox* box = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const game::TheHealBox* candidate : scene.FindObjectsOfType<game::TheHealBox>()) {
+    ForEachActive<game::TheHealBox>(scene, [&](const game::TheHealBox* candidate) {
       const float d = Flat(candidate->transform().position(), at);
       if (d < best) {
         best = d;
         box = candidate;
       }
-    }
+    });
     if (box) {
       walk(box->transform().position(), 0.2f);
       return;
@@ -521,13 +542,13 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
   if (FoodCount() < 3 && !cooked_) {
     const hl::Component* plant = nullptr;
     float best = std::numeric_limits<float>::max();
-    for (const game::TheTree* tree : scene.FindObjectsOfType<game::TheTree>()) {
+    ForEachActive<game::TheTree>(scene, [&](const game::TheTree* tree) {
       const float d = Flat(tree->transform().position(), at);
       if (!tree->isWaiting && d < best) {
         best = d;
         plant = tree;
       }
-    }
+    });
     if (plant) {
       walk(plant->transform().position(), 0.8f);
       return;
