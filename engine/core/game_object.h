@@ -31,9 +31,9 @@ T* CastComponent(Component* c) {
       std::int32_t offset = 0;
       bool match = false;
     };
-    static thread_local Slot slots[64];
+    static thread_local Slot slots[512];
     const std::type_info& type = typeid(*c);
-    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 58];
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15ull) >> 55];
     if (slot.type != &type) {
       T* cast = dynamic_cast<T*>(c);
       slot.type = &type;
