@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/log/debug.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/save_store.h"
 
 namespace {
@@ -309,18 +310,6 @@ Status Call(Op op, const std::string& key, const std::string& value = {}) {
 
 std::string ItemName(const std::string& key) { return std::string(kPrefix) + Escape(key); }
 
-// Where the browser gives no storage at all: the store lives for this page only.
-class NoStorageBackend final : public StoreBackend {
- public:
-  std::vector<StoreEntry> LoadAll() override { return {}; }
-  void Put(const std::string&, const StoreValue&) override {}
-  void Erase(const std::string&) override {}
-  void EraseAll() override {}
-  void Apply(const std::vector<StoreChange>&) override {}
-  void Flush() override {}
-  bool Keeps() const override { return false; }
-};
-
 class LocalStorageBackend final : public StoreBackend {
  public:
   // `pending` holds what the storage does not hold yet: a journal left by a closed page, or
@@ -420,7 +409,8 @@ std::unique_ptr<StoreBackend> OpenLocalStorageStore() {
   if (probe == kRefused) {
     Debug::LogError("Save store: the browser gives the page no storage (" + LastError() +
                     "); playing on a memory store, progress will not be kept");
-    return std::make_unique<NoStorageBackend>();
+    // No storage at all: the store lives for this page only.
+    return std::make_unique<MemoryStoreBackend>(false);
   }
   const std::string fullReason = probe == kFull ? LastError() : std::string();
   if (probe == kDone) Call(kRemove, kProbe);
