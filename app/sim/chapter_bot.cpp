@@ -142,7 +142,7 @@ game::Enemy* Nearest(const std::vector<game::Enemy*>& enemies, hl::Vec3 from, in
 struct Purchase {
   game::UpgradeStat stat;
   const char* button;
-  int price;
+  long long price;
 };
 
 // The hero's cheapest next level.

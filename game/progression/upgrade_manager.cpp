@@ -1,5 +1,6 @@
 #include "game/progression/upgrade_manager.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "engine/core/time.h"
@@ -46,9 +47,9 @@ void PlayButtonSound() {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(std::string(Define::SE_BUTTON), 0.f, 1.f, 1.f);
 }
 
-std::string Decimal(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
+std::string Decimal(long long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld", value);
   return text;
 }
 
@@ -98,7 +99,9 @@ int PriceMultiplier(UpgradeStat stat, CharaName chara) {
   return kMultipliers[static_cast<int>(stat)][static_cast<int>(OwnerOf(chara))];
 }
 
-int UpgradePrice(UpgradeStat stat, CharaName chara) { return StatLevel(stat, chara) * PriceMultiplier(stat, chara); }
+long long UpgradePrice(UpgradeStat stat, CharaName chara) {
+  return static_cast<long long>(StatLevel(stat, chara)) * PriceMultiplier(stat, chara);
+}
 
 // --- The window ---
 
@@ -214,7 +217,7 @@ void UpgradeStatButton::UpdateCoin(int) { CheckStatus(); }
 
 void UpgradeStatButton::CheckStatus() {
   const int level = StatLevel(stat_, charaName);
-  const int price = level * PriceMultiplier(stat_, charaName);
+  const long long price = UpgradePrice(stat_, charaName);
   if (hl::UiLabel* label = priceText.get()) label->SetText(Decimal(price));
   if (hl::UiLabel* label = levelText.get()) label->SetText("LV." + Decimal(level));
   const bool locked = UserData::Coins() < price;
@@ -228,7 +231,7 @@ void UpgradeStatButton::OnClick() {
   const hl::GameObject* lock = lockSprite.get();
   if (lock && lock->activeSelf()) return;
   const int level = StatLevel(stat_, charaName);
-  const int price = level * PriceMultiplier(stat_, charaName);
+  const long long price = UpgradePrice(stat_, charaName);
   // Taps reach here only through an unlocked button; a wallet that shrank since is still
   // never driven below zero.
   if (UserData::Coins() < price) {
@@ -236,7 +239,10 @@ void UpgradeStatButton::OnClick() {
     return;
   }
   ButtonAssistant::OnClick();
-  UserData::SetCoins(UserData::Coins() - price);
+  // A level below 1 read from a damaged store has a price below 0: the wallet it fills stops
+  // at its top.
+  const long long left = UserData::Coins() - price;
+  UserData::SetCoins(left > INT_MAX ? INT_MAX : static_cast<int>(left));
   SetStatLevel(stat_, charaName, level + 1);
   CheckStatus();
 }

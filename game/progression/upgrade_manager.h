@@ -20,8 +20,9 @@ enum class UpgradeStat { HP, AttackPower, DefencePower };
 int StatLevel(UpgradeStat stat, CharaName chara);
 void SetStatLevel(UpgradeStat stat, CharaName chara, int level);
 int PriceMultiplier(UpgradeStat stat, CharaName chara);
-// The next level costs the current level times the multiplier.
-int UpgradePrice(UpgradeStat stat, CharaName chara);
+// The next level costs the current level times the multiplier; high levels cost more than
+// any wallet holds, so the product is kept in 64 bits.
+long long UpgradePrice(UpgradeStat stat, CharaName chara);
 
 // The upgrade window: eight portraits, of which the hero, Edward and (once she has joined)
 // Elina open a detail panel with their three stat buttons. The world is frozen while it is

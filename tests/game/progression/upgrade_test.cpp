@@ -224,6 +224,32 @@ TEST_CASE("prices follow the levels with no upper limit") {
   }
 }
 
+TEST_CASE("levels near the top of the store price past what a wallet holds, and stay out of reach") {
+  struct Case {
+    int chara;
+    int stat;
+    int level;
+    const char* price;
+  };
+  for (const Case c : {Case{0, 0, 2147483647, "64424509410"}, Case{1, 1, 35791395, "2147483700"},
+                       Case{2, 1, 2147483647, "150323855290"}}) {
+    CAPTURE(c.level);
+    UpgradeRig rig;
+    UserData::SetIsUnlockElina(1);
+    UserData::SetCoins(2147483647);
+    game::SetStatLevel(static_cast<UpgradeStat>(c.stat), static_cast<CharaName>(c.chara), c.level);
+    rig.Open();
+    rig.Tap(UpgradeRig::Chara(c.chara));
+    CHECK(rig.Price(c.stat) == c.price);
+    CHECK(rig.Level(c.stat) == "LV." + std::to_string(c.level));
+    CHECK(rig.Locked(c.stat));
+    rig.Buy(c.stat);
+    rig.Get<game::UpgradeStatButton>(UpgradeRig::Row(c.stat) + "/Button").OnClick();
+    CHECK(UserData::Coins() == 2147483647);
+    CHECK(game::StatLevel(static_cast<UpgradeStat>(c.stat), static_cast<CharaName>(c.chara)) == c.level);
+  }
+}
+
 TEST_CASE("a destroyed button no longer follows the wallet") {
   UpgradeRig rig;
   rig.Open();
