@@ -403,6 +403,28 @@ class SqliteStoreBackend final : public StoreBackend {
   bool Write(const char* what) {
     if (pending_.empty() && !eraseAll_) return true;
     if (!connection_ && !Reconnect(what)) return false;
+    std::string reason;
+    int code = SQLITE_OK;
+    bool ok = Transaction(reason, code);
+    // The log grows until a checkpoint at a thousand pages, so on a small disk it is the log
+    // itself that fills it: folded into the save and truncated, it gives the space back.
+    if (!ok && connection_ && code == SQLITE_FULL &&
+        sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+            SQLITE_OK) {
+      ok = Transaction(reason, code);
+    }
+    if (!ok) {
+      Report(what, reason);
+      return false;
+    }
+    pending_.clear();
+    eraseAll_ = false;
+    failing_ = false;
+    return true;
+  }
+
+  // One try at the transaction of every waiting change; `reason` and `code` say why it failed.
+  bool Transaction(std::string& reason, int& code) {
     sqlite3* db = connection_->db.get();
     bool ok = Step(connection_->begin.get());
     if (ok && eraseAll_) ok = Step(connection_->eraseAll.get());
@@ -416,17 +438,12 @@ class SqliteStoreBackend final : public StoreBackend {
       ok = ok && Step(statement);
     }
     ok = ok && Step(connection_->commit.get());
-    if (!ok) {
-      const std::string reason = ErrorOf(db);
-      // A connection that cannot even undo its transaction is dropped and opened afresh later.
-      if (!sqlite3_get_autocommit(db) && !Step(connection_->rollback.get())) connection_.reset();
-      Report(what, reason);
-      return false;
-    }
-    pending_.clear();
-    eraseAll_ = false;
-    failing_ = false;
-    return true;
+    if (ok) return true;
+    reason = ErrorOf(db);
+    code = sqlite3_errcode(db);
+    // A connection that cannot even undo its transaction is dropped and opened afresh later.
+    if (!sqlite3_get_autocommit(db) && !Step(connection_->rollback.get())) connection_.reset();
+    return false;
   }
 
   bool Reconnect(const char* what) {

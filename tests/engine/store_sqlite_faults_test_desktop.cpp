@@ -151,6 +151,27 @@ TEST_CASE("a write group that meets a full disk waits whole and lands whole") {
   Close();
 }
 
+TEST_CASE("a small disk filled by the store's own write-ahead log takes every write, the log folded into the save") {
+  ScratchMount disk;
+  if (!disk.mounted()) {
+    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
+    return;
+  }
+  const std::string path = disk.File("save.db");
+  WriteProgress(path);
+  hl::LogCapture capture;
+  Open(path);
+  // Each write is a commit of its own, so a few hundred of them log far more than the disk holds.
+  for (int i = 1; i <= 300; ++i) SaveStore::SetInt("Coins", i);
+  SaveStore::Save();
+  CHECK(capture.entries().empty());
+  Close();
+  Open(path);
+  CHECK(SaveStore::GetInt("Coins") == 300);
+  CHECK(SaveStore::GetString("Name") == "Kyle");
+  Close();
+}
+
 TEST_CASE("a launch on a full disk keeps the save for the next launch") {
   ScratchMount disk;
   if (!disk.mounted()) {
