@@ -15,12 +15,14 @@
 #include "engine/log/debug.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
 #include "game/characters/player.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/application_start.h"
 #include "game/foundation/game_components.h"
 #include "game/foundation/user_data.h"
 #include "game/inventory/bag_manager.h"
+#include "game/progression/upgrade_manager.h"
 #include "tests/engine/store_temp_dir.h"
 #include "tests/game/foundation/fresh_save.h"
 
@@ -131,6 +133,49 @@ TEST_CASE("every picture of the bag and upgrade windows is in the atlas") {
   for (const char* portrait : {"story_chara_2_lock", "story_chara_3_lock", "story_chara_7_lock"}) {
     CHECK(hl::UiAtlases::Sprites().Find(portrait) != nullptr);
   }
+}
+
+// A number broken over two lines or run out of its box reads as another number.
+void CheckOneLineInBox(GameScreens& game, const std::string& path) {
+  CAPTURE(path);
+  hl::UiSystem::Of(game.scene).Refresh();
+  const hl::UiLabel& label = *game.At(path.c_str()).GetComponent<hl::UiLabel>();
+  CAPTURE(label.text());
+  const auto placement = hl::UiSystem::Place(game.At(path.c_str()));
+  REQUIRE(placement.has_value());
+  const hl::Vec2 box = placement->rectMax - placement->rectMin;
+  const hl::TextLayout layout =
+      hl::LayoutText(hl::UiAtlases::Glyphs(), hl::DecodeUtf8(label.text()), hl::UiStyleOf(label), box);
+  CHECK(layout.lines == 1);
+  CHECK(layout.printedSize.x <= box.x);
+}
+
+TEST_CASE("the coin counter, the bag's counts and the upgrade prices stay on one line in their boxes up to the store's limit") {
+  constexpr int kMost = 2147483647;
+  GameScreens game(0);
+  for (const int coins : {999999, 1999999999, kMost}) {
+    UserData::SetCoins(coins);
+    CheckOneLineInBox(game, "UI/HUD/Coins/Amount");
+  }
+  for (int item = 0; item < 8; ++item) game::SetStoredAmount(static_cast<game::ItemType>(item), kMost);
+  game.Tap("UI/HUD/ButtonBag");
+  for (int slot = 0; slot < 8; ++slot) CheckOneLineInBox(game, "UI/BagWindow/Panel/Slot" + std::to_string(slot) + "/Amount");
+  game.Tap("UI/BagWindow/Panel/Slot7");
+  CheckOneLineInBox(game, "UI/BagWindow/Panel/Detail/Amount");
+  game.Tap("UI/BagWindow/Panel/Detail/CloseDetail");
+  game.Tap("UI/BagWindow/Panel/Close");
+
+  // The dearest level a full wallet pays, and the highest level the store holds.
+  game::SetStatLevel(game::UpgradeStat::HP, game::CharaName::PlayerPlayer, kMost / 30);
+  game::SetStatLevel(game::UpgradeStat::DefencePower, game::CharaName::PlayerPlayer, kMost);
+  game.Tap("UI/HUD/ButtonUpgrade");
+  game.Tap("UI/UpgradeWindow/Panel/Chara0");
+  REQUIRE(game.Shown("UI/UpgradeWindow/Panel/Detail"));
+  CHECK(game.At("UI/UpgradeWindow/Panel/Detail/HP/Button/Price").GetComponent<hl::UiLabel>()->text() == "2147483640");
+  for (const char* row : {"HP", "Attack", "Defence"}) {
+    CheckOneLineInBox(game, std::string("UI/UpgradeWindow/Panel/Detail/") + row + "/Level");
+  }
+  CheckOneLineInBox(game, "UI/UpgradeWindow/Panel/Detail/HP/Button/Price");
 }
 #endif
 
