@@ -122,6 +122,40 @@ TEST_CASE("the ship stays inside the zones paid for; an opened zone widens the s
   }
 }
 
+TEST_CASE("a ship left to drift in a current comes to rest inside the sea it may sail") {
+  SeaScene sea;
+  struct Case {
+    Vec3 at;
+    bool firstOpen;
+  };
+  // Both ends and the middle of the first current, and the far end of the second one.
+  const Case cases[] = {{{-16.f, 0.6f, -75.f}, false},
+                        {{0.f, 0.6f, -75.f}, false},
+                        {{11.f, 0.6f, -73.f}, false},
+                        {{-14.f, 0.6f, -29.f}, true}};
+  hl::GameObject& lock0 = sea.Object("SeaGroup/SeaLock0");
+  hl::GameObject* zone1 = nullptr;
+  for (const auto& object : sea.scene.objects()) {
+    if (object && object->path() == "SeaGroup/SeaZone1") zone1 = object.get();
+  }
+  REQUIRE(zone1);
+  for (const Case& c : cases) {
+    CAPTURE(c.at.x);
+    CAPTURE(c.at.z);
+    lock0.SetActive(!c.firstOpen);
+    zone1->SetActive(c.firstOpen);
+    sea.PlaceBoat(c.at, false);
+    sea.Seconds(10.f);
+    const PlayerBoat::Bounds bounds = sea.boat->CurrentBounds();
+    CHECK(sea.Boat().x >= bounds.minX);
+    CHECK(sea.Boat().x <= bounds.maxX);
+    CHECK(sea.Boat().z >= bounds.minZ);
+    CHECK(sea.Boat().z <= bounds.maxZ);
+    // Carried clear of the current, the ship has come to rest.
+    CHECK(glm::length(sea.boat->rig->velocity()) < 0.05f);
+  }
+}
+
 TEST_CASE("when a zone opens, the way built up against its old edge is dropped") {
   SeaScene sea;
   sea.PlaceBoat({18.f, 0.6f, -52.f});
