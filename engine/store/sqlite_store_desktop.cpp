@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -13,7 +16,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/log/debug.h"
@@ -49,8 +54,10 @@ constexpr const char* kCreateTable =
 constexpr const char* kAsideOrder[] = {"-wal", "-shm", "-journal", ""};
 constexpr int kAsideNames = 100;
 
-// How long opening waits on a lock another process holds only for a moment.
+// How long opening waits on a lock another process holds only for a moment, and how long each
+// try at it waits before it lets go and tries again.
 constexpr int kOpenWaitMs = 1000;
+constexpr int kRetryWaitMs = 50;
 
 std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
@@ -62,20 +69,26 @@ enum class Trouble { Unavailable, InUse, Damaged };
 struct Failure {
   std::string reason;
   Trouble trouble = Trouble::Unavailable;
+  // Another process held a lock at that moment: trying again may find it free.
+  bool locked = false;
 };
 
 void Fail(Failure& failure, sqlite3* db) {
   failure.reason = ErrorOf(db);
+  failure.locked = false;
   switch (db ? sqlite3_errcode(db) : SQLITE_NOMEM) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: failure.trouble = Trouble::InUse; break;
+    case SQLITE_LOCKED:
+      failure.trouble = Trouble::InUse;
+      failure.locked = true;
+      break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: failure.trouble = Trouble::Damaged; break;
     default: failure.trouble = Trouble::Unavailable; break;
   }
 }
 
-void Fail(Failure& failure, Trouble trouble, std::string reason) { failure = {std::move(reason), trouble}; }
+void Fail(Failure& failure, Trouble trouble, std::string reason) { failure = {std::move(reason), trouble, false}; }
 
 Database OpenDatabase(const std::string& name, int flags, int waitMs, Failure& failure) {
   sqlite3* raw = nullptr;
@@ -274,6 +287,24 @@ std::optional<Connection> OpenWritable(const std::string& name, bool create, int
   c.eraseAll = Prepare(db, "DELETE FROM save_entries", failure);
   if (!c.begin || !c.commit || !c.rollback || !c.put || !c.erase || !c.eraseAll) return std::nullopt;
   return c;
+}
+
+// OpenWritable, trying again for up to kOpenWaitMs while another process holds a lock. Two
+// copies of the game opening at once can each hold the shared lock the other must wait on, and
+// SQLite then fails both at once rather than wait: each lets go and tries again after a pause
+// of its own length, so that one of them takes the save.
+std::optional<Connection> OpenWritableWaiting(const std::string& name, bool create, std::vector<StoreEntry>& entries,
+                                              int& skipped, Failure& failure) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kOpenWaitMs);
+  std::minstd_rand pause(static_cast<std::minstd_rand::result_type>(getpid()));
+  for (;;) {
+    entries.clear();
+    skipped = 0;
+    std::optional<Connection> connection = OpenWritable(name, create, kRetryWaitMs, entries, skipped, failure);
+    if (connection || !failure.locked || Clock::now() >= deadline) return connection;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + pause() % 30));
+  }
 }
 
 enum class Presence { Absent, Present, Unknown };
@@ -556,7 +587,7 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
     std::vector<StoreEntry> none;
     int ignored = 0;
     Failure fresh;
-    if (auto connection = OpenWritable(name, true, kOpenWaitMs, none, ignored, fresh)) {
+    if (auto connection = OpenWritableWaiting(name, true, none, ignored, fresh)) {
       if (!done.empty()) Debug::LogError(where + done + ", starting on defaults");
       return Backend(path, name, std::move(connection), std::move(none), true);
     }
@@ -584,7 +615,7 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
       Debug::LogWarning(where + ": skipped " + std::to_string(skipped) + " entries that cannot be read as their kind");
     }
   };
-  if (auto connection = OpenWritable(name, false, kOpenWaitMs, entries, skipped, failure)) {
+  if (auto connection = OpenWritableWaiting(name, false, entries, skipped, failure)) {
     warnSkipped();
     return Backend(path, name, std::move(connection), std::move(entries), false);
   }

@@ -429,6 +429,47 @@ TEST_CASE("a second copy of the game on the same save plays on a memory store an
   Close();
 }
 
+TEST_CASE("of two copies of the game started at the same moment on one save, one always keeps it") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteProgress(path);
+  int kept = 0;
+  for (int round = 0; round < 8; ++round) {
+    int go[2], told[2], release[2];
+    REQUIRE(pipe(go) == 0);
+    REQUIRE(pipe(told) == 0);
+    REQUIRE(pipe(release) == 0);
+    pid_t copies[2];
+    for (pid_t& copy : copies) {
+      copy = fork();
+      REQUIRE(copy >= 0);
+      if (copy != 0) continue;
+      char byte = 0;
+      if (read(go[0], &byte, 1) != 1) _exit(1);
+      hl::LogCapture capture;
+      Open(path);
+      // The copy that keeps the save holds it until both have told what they got.
+      byte = capture.Contains("another copy") ? 'm' : 'k';
+      if (write(told[1], &byte, 1) != 1 || read(release[0], &byte, 1) != 1) _exit(1);
+      Close();
+      _exit(0);
+    }
+    REQUIRE(write(go[1], "gg", 2) == 2);
+    char results[2] = {};
+    REQUIRE(read(told[0], &results[0], 1) == 1);
+    REQUIRE(read(told[0], &results[1], 1) == 1);
+    REQUIRE(write(release[1], "rr", 2) == 2);
+    for (pid_t copy : copies) {
+      int status = 0;
+      REQUIRE(waitpid(copy, &status, 0) == copy);
+    }
+    for (int fd : {go[0], go[1], told[0], told[1], release[0], release[1]}) close(fd);
+    kept += (results[0] == 'k') + (results[1] == 'k');
+    CHECK_MESSAGE((results[0] == 'k') != (results[1] == 'k'), "round " << round << ": " << std::string(results, 2));
+  }
+  CHECK(kept == 8);
+}
+
 TEST_CASE("a damaged store is set aside with its companions or not at all") {
   TempDir dir;
   const std::string path = dir.File("save.db");
