@@ -138,6 +138,15 @@ void FriendBase<Self>::StartUp() {
       animator = model->GetComponentInChildren<hl::Animator>(true);
     }
   }
+  if (!referencesNoted_) {
+    referencesNoted_ = true;
+    std::vector<SceneReference> references = {{"characterController", bool(characterController)},
+                                              {"animator", bool(animator)},
+                                              {"fillSprite", bool(fillSprite)},
+                                              {"healingEffectFriend", bool(healingEffectFriend)}};
+    OwnReferences(references);
+    LogMissingReferences(*this, TypeName(), references);
+  }
   SetAnim("idle");
   Subscribe();
   UpdateAttackPowerLevel(AttackLevelNow());

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
 #include "game/characters/character_links.h"
+#include "game/characters/scene_references.h"
 #include "game/foundation/item_type.h"
 #include "game/foundation/singleton_component.h"
 
@@ -119,6 +120,9 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   virtual const char* NewCharaRagdollPath() const = 0;
   // Runs last in every frame in which the companion acts.
   virtual void AfterStep() {}
+  virtual const char* TypeName() const = 0;
+  // The scene references only this companion has, for the note of what the scene left out.
+  virtual void OwnReferences(std::vector<SceneReference>&) const {}
 
   hl::GameObject* Model() const;
 
@@ -138,6 +142,7 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   hl::Handle<hl::GameObject> ragdoll_;
   float barFill_ = 1.f;
   bool subscribed_ = false;
+  bool referencesNoted_ = false;
   hl::Handle<GameManager> foodSource_;
   hl::Event<ItemType>::Token foodToken_ = 0;
   hl::Event<int>::Token attackToken_ = 0;

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/characters/character_links.h"
 #include "game/characters/food_heal.h"
+#include "game/characters/scene_references.h"
 #include "game/characters/side_points.h"
 #include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"
@@ -117,6 +118,12 @@ void Player::Start() {
       if (auto* right = model->GetComponentInChildren<RightPoint>(true)) rightPoint = &right->gameObject();
     }
   }
+  // The boss and the fishing rod may be left out; the rest the hero needs to walk, fight and show.
+  LogMissingReferences(*this, "Player",
+                       {{"characterController", bool(characterController)}, {"bagManager", bool(bagManager)},
+                        {"myCamera", bool(myCamera)}, {"animator", bool(animator)}, {"fillSprite", bool(fillSprite)},
+                        {"leftPoint", bool(leftPoint)}, {"rightPoint", bool(rightPoint)},
+                        {"healingEffect", bool(healingEffect)}});
   SetAnim("idle");
 
   const hl::Handle<Player> self(this);

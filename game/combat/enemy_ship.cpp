@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
+#include "game/characters/scene_references.h"
 #include "game/flow/custom_vibration.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
@@ -41,6 +42,7 @@ void EnemyBoat::Fields(hl::FieldVisitor& fields) {
 }
 
 void EnemyBoat::Start() {
+  LogMissingReferences(*this, "EnemyBoat", {{"fillSprite", bool(fillSprite)}, {"child", bool(child)}, {"rig", bool(rig)}});
   firstPos = transform().position();
   if (UserData::IsClearFirstIsland() != 0) gameObject().SetActive(false);
 }

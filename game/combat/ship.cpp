@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
+#include "game/characters/scene_references.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/delay_extension.h"
@@ -70,7 +71,14 @@ PlayerBoat::Bounds PlayerBoat::CurrentBounds() const {
   return kOpenSea;
 }
 
-void PlayerBoat::Start() { rigSmoothPosition = position(); }
+void PlayerBoat::Start() {
+  LogMissingReferences(*this, "PlayerBoat",
+                       {{"myCamera", bool(myCamera)}, {"child", bool(child)}, {"childWave", bool(childWave)},
+                        {"rig", bool(rig)}, {"rocketBase", bool(rocketBase)}, {"island1", bool(island1)},
+                        {"seaLock0", bool(seaLock0)}, {"seaLock1", bool(seaLock1)},
+                        {"fillSprite", bool(fillSprite)}, {"waveParticle", bool(waveParticle)}});
+  rigSmoothPosition = position();
+}
 
 std::optional<hl::Vec3> PlayerBoat::TouchedSeaPoint() const {
   const hl::Camera* camera = myCamera.get();

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "engine/log/debug.h"
 #include "game/characters/character_links.h"
 #include "game/characters/friend_elina.h"
 #include "game/foundation/user_data.h"
@@ -188,4 +189,38 @@ TEST_CASE("Elina's fall takes the hero and Edward with her; she stands up again 
   CHECK(elina.DefaultHP == 120.f);
   CHECK(EdwardOf(rig).friendState != CompanionState::Die);
   CHECK(rig.hero->_myState == Player::State::Stand);
+}
+
+TEST_CASE("companions placed without their scene references say so once each, and the party plays on") {
+  hl::LogCapture log;
+  HeroRig rig(HeroOptions().Extra(Join(
+      {R"({"name": "Edward", "transform": {"position": [-2, 0, 0]}, "components": [{"type": "Friend"}]})",
+       R"({"name": "Elina", "active": false, "transform": {"position": [2, 0, 0]},
+           "components": [{"type": "FriendElina", "fields": {"playerPoint": [2, 0, 0]}}]})",
+       friend_test::Dummy({0, 0, 1.2f})})));
+  UserData::SetIsUnlockElina(1);
+  FriendElina& elina = OpenSecondIsland(rig);
+  game::Friend& edward = EdwardOf(rig);
+  // Beside the hero's fight, without movers, models or bars.
+  rig.Seconds(2.f);
+  CHECK(rig.hero->_myState == Player::State::AttackEnemy);
+  elina.gameObject().SetActive(false);
+  elina.gameObject().SetActive(true);
+  elina.ShowLastIslandLock();
+
+  edward.AttackedByEnemy(500.f);
+  CHECK(elina.friendState == CompanionState::Die);
+  CHECK(rig.hero->_myState == Player::State::Die);
+  rig.Seconds(4.1f);
+  // Up again, and back at the hero's side while he fights on.
+  CHECK(edward.friendState == CompanionState::FocusEnemy);
+  CHECK(elina.friendState == CompanionState::FocusEnemy);
+  CHECK(edward.HP == 100.f);
+  CHECK(glm::distance(elina.transform().position(), hl::Vec3{2, 0, 0}) < 1e-4f);
+
+  CHECK(log.Count(hl::LogLevel::Warning, "Edward: Friend has no characterController, animator, fillSprite, "
+                                         "healingEffectFriend in the scene; it plays on without") == 1);
+  CHECK(log.Count(hl::LogLevel::Warning, "Elina: FriendElina has no characterController, animator, fillSprite, "
+                                         "healingEffectFriend, friendEdward, lastIslandLock in the scene; it "
+                                         "plays on without") == 1);
 }

@@ -58,8 +58,8 @@ struct HeroOptions {
 };
 
 // A small island, 20 by 20 around the origin, with the hero standing in its middle, a fixed
-// camera looking down on it from the south, the game manager and the audio managers, over a
-// fresh save.
+// camera looking down on it from the south, the game manager, the audio managers and a bag
+// screen that stays shut, over a fresh save.
 struct HeroRig {
   static constexpr float kIslandHalf = 10.f;
 
@@ -117,7 +117,7 @@ struct HeroRig {
     {"type": "CharacterController", "fields": {"center": [0, 1.05, 0], "radius": 0.4, "height": 2}},
     {"type": "Player", "fields": {"characterController": "Hero", "myCamera": "Camera", "animator": "Hero/Model",
       "fillSprite": "Hero/HPBar", "healingEffect": "Hero/HealingEffect", "fishingModel": "Hero/Model/Rod",
-      "leftPoint": "Hero/Model/Left", "rightPoint": "Hero/Model/Right"}}],
+      "leftPoint": "Hero/Model/Left", "rightPoint": "Hero/Model/Right", "bagManager": "Bag"}}],
    "children": [
     {"name": "Model", "components": [{"type": "Animator"}], "children": [
       {"name": "Left", "transform": {"position": [-1.5, 0, -1]}, "components": [{"type": "LeftPoint"}]},
@@ -125,7 +125,8 @@ struct HeroRig {
       {"name": "Rod", "active": true}]},
     {"name": "HPBar", "transform": {"position": [0, 2.9, 0]}, "components": [
       {"type": "SpriteRenderer", "fields": {"floatNames": ["_Cutoff"], "floatValues": [1]}}]},
-    {"name": "HealingEffect", "components": [{"type": "ParticleSystem"}]}]})" +
+    {"name": "HealingEffect", "components": [{"type": "ParticleSystem"}]}]},
+  {"name": "Bag", "active": false})" +
            (options.extra.empty() ? std::string() : ",\n" + options.extra) + "]}";
   }
 

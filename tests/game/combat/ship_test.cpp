@@ -7,6 +7,7 @@
 #include "engine/ui/ui_elements.h"
 #include "game/characters/camera_follow.h"
 #include "game/foundation/story_type.h"
+#include "tests/game/characters/hero_rig.h"
 #include "tests/game/combat/ship_rig.h"
 
 using game::PlayerBoat;
@@ -366,4 +367,30 @@ TEST_CASE("the Game scene's sea: a whole ship, enemy ships before and beyond the
   const Vec3 island = boat.island1->transform().position();
   CHECK(DistanceToArea(island, PlayerBoat::kSecondZone, y) > PlayerBoat::kLandingReach);
   CHECK(DistanceToArea(island, PlayerBoat::kOpenSea, y) < PlayerBoat::kLandingReach - 1.f);
+}
+
+TEST_CASE("a ship and an enemy ship placed without their scene references say so once, and the sea plays on") {
+  hl::LogCapture log;
+  hero_test::HeroRig rig(hero_test::HeroOptions().Focus(999).Extra(
+      R"({"name": "Boat", "transform": {"position": [0, 0.6, -2]}, "components": [{"type": "PlayerBoat"}]},
+         {"name": "Raider", "tag": "EnemyBoat", "transform": {"position": [0, 0.6, 2]},
+          "components": [{"type": "BoxCollider", "fields": {"size": [2, 1.2, 4]}}, {"type": "EnemyBoat"}]})"));
+  auto& boat = *rig.scene.Find("Boat")->GetComponent<PlayerBoat>();
+  auto& raider = *rig.scene.Find("Raider")->GetComponent<game::EnemyBoat>();
+  rig.Drag({0, 0, -2}, {0, 0, 0});
+  rig.Seconds(1.f);
+  rig.Lift();
+  // The volley goes off, though there is no rocket to fly.
+  CHECK(boat.HP < PlayerBoat::kFullHP);
+  for (int hit = 0; hit < 13; ++hit) raider.ShowAttackedEffect(raider.transform().position());
+  CHECK(raider.wasDie);
+  rig.Seconds(23.f);
+  CHECK_FALSE(raider.wasDie);
+  CHECK(raider.HP == game::EnemyBoat::kFullHP);
+
+  CHECK(log.Count(hl::LogLevel::Warning, "Boat: PlayerBoat has no myCamera, child, childWave, rig, rocketBase, island1, "
+                                         "seaLock0, seaLock1, fillSprite, waveParticle in the scene; it plays on "
+                                         "without") == 1);
+  CHECK(log.Count(hl::LogLevel::Warning, "Raider: EnemyBoat has no fillSprite, child, rig in the scene; it plays on "
+                                         "without") == 1);
 }

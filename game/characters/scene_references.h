@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/log/debug.h"
+
+namespace game {
+
+struct SceneReference {
+  std::string_view field;
+  bool present;
+};
+
+// One log line naming every scene reference `component` was placed without. What needs them
+// is skipped while they are missing; the rest of the game plays on.
+inline void LogMissingReferences(const hl::Component& component, std::string_view type,
+                                 const std::vector<SceneReference>& references) {
+  std::string missing;
+  for (const SceneReference& reference : references) {
+    if (reference.present) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += reference.field;
+  }
+  if (missing.empty()) return;
+  hl::Debug::LogWarning(component.gameObject().path() + ": " + std::string(type) + " has no " + missing +
+                        " in the scene; it plays on without");
+}
+
+}  // namespace game
