@@ -155,9 +155,11 @@ int main(int argc, char** argv) {
   }
   glfwSetErrorCallback(OnGlfwError);
   GLFWwindow* window = OpenWindow(options.width, options.height);
+  // On every way out the window system stays up until the process ends: shutting it down
+  // unloads the GL driver, whose last allocations the leak checker of sanitised builds then
+  // cannot place, and the exit status would be the checker's instead of ours.
   if (!window) {
     Say("no OpenGL ES 3.0 context can be had on this display");
-    glfwTerminate();
     return kExitCannotRun;
   }
   glfwMakeContextCurrent(window);
@@ -166,7 +168,6 @@ int main(int argc, char** argv) {
   if (!renderer) {
     Say(error);
     glfwDestroyWindow(window);
-    glfwTerminate();
     return kExitCannotRun;
   }
 
@@ -205,7 +206,6 @@ int main(int argc, char** argv) {
   if (!app::StartGame(scene, *buildList, contentFaults, error)) {
     Say(error);
     glfwDestroyWindow(window);
-    glfwTerminate();
     return kExitCannotRun;
   }
 
@@ -244,8 +244,6 @@ int main(int argc, char** argv) {
   }
   scene.Quit();
   renderer.reset();
-  // The window system stays up until the process ends: shutting it down unloads the GL
-  // driver, whose last allocations the leak checker of sanitised builds then cannot place.
   glfwDestroyWindow(window);
   return kExitOk;
 }
