@@ -160,3 +160,36 @@ TEST_CASE("closing the boss-defeat story removes the boss and clears the chapter
   CHECK(UserData::StoryIndex() == 5);
   CHECK(game.manager().IsShowStory);
 }
+
+TEST_CASE("meeting Elina brings out the last island's lock; paid, it opens the bridge to the last island") {
+  GameScene game(0, 2);
+  // The second island's lock is paid, as it switches Elina on.
+  UserData::SetValueKey("IslandLock_{0}", 2, 1);
+  hl::GameObject* elina = game.ObjectAt("IslandGroup/Elina");
+  elina->SetActive(true);
+  hl::GameObject* lock = game.ObjectAt("IslandGroup/LastIslandLock");
+  REQUIRE(lock);
+  CHECK_FALSE(lock->activeSelf());
+  game.hero().transform().SetPosition(elina->transform().position() + hl::Vec3{0, 0, -4});
+  // A touch low on the screen, past the loading screen's skip at the top.
+  game.Drag(0.f, 0.f);
+  game.scene.System<hl::InputSystem>().PointerUp(320.f, 500.f);
+  game.Seconds(0.1f);
+  REQUIRE(game.manager().requestedStory() == game::StoryType::Elina);
+  game.manager().CloseStory();
+  CHECK(UserData::IsUnlockElina() == 1);
+  CHECK(lock->activeSelf());
+  CHECK_FALSE(game.log.Contains("FriendElina has no"));
+
+  UserData::SetCoins(3100);
+  game.hero().transform().SetPosition(lock->transform().position() + hl::Vec3{3, 0, 0});
+  game.Seconds(18.f);
+  CHECK(UserData::Coins() == 100);
+  CHECK_FALSE(lock->activeSelf());
+  CHECK(game.ObjectAt("IslandGroup/LastIslandPath")->activeSelf());
+  // West over the bridge and onto the last island's shore.
+  game.hero().transform().SetPosition({-24, 0, 31});
+  game.Drag(-80.f, 0.f);
+  game.Seconds(3.f);
+  CHECK(game.hero().transform().position().x < -38.f);
+}
