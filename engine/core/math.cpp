@@ -38,10 +38,21 @@ Vec3 EulerFromQuat(Quat q) {
   return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
 }
 
+namespace {
+bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A finite vector whose squared length overflows, scaled down so that its largest part is 1.
+Vec3 Squarable(Vec3 v) {
+  if (std::isfinite(glm::dot(v, v))) return v;
+  return v / std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+}
+}  // namespace
+
 Quat LookRotation(Vec3 forward, Vec3 up) {
-  if (glm::dot(forward, forward) < 1e-12f) return Quat(1.f, 0.f, 0.f, 0.f);
-  const Vec3 f = glm::normalize(forward);
-  Vec3 r = glm::cross(up, f);
+  if (!IsFinite(forward) || glm::dot(forward, forward) < 1e-12f) return Quat(1.f, 0.f, 0.f, 0.f);
+  if (!IsFinite(up)) up = axis::kUp;
+  const Vec3 f = glm::normalize(Squarable(forward));
+  Vec3 r = glm::cross(Squarable(up), f);
   if (glm::dot(r, r) < 1e-12f) r = glm::cross(std::fabs(f.y) < 0.9f ? axis::kUp : axis::kRight, f);
   r = glm::normalize(r);
   const Vec3 u = glm::cross(f, r);

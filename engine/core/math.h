@@ -21,7 +21,8 @@ inline constexpr Vec3 kForward{0.f, 0.f, 1.f};
 // Euler angles in degrees, applied about z, then x, then y (the order the scene files use).
 Quat QuatFromEuler(Vec3 degrees);
 Vec3 EulerFromQuat(Quat rotation);
-// The rotation that turns +z to `forward` with +y as close to `up` as possible.
+// The rotation that turns +z to `forward` with +y as close to `up` as possible. A forward of
+// almost no length or not finite gives no rotation; an up that is not finite is the world's up.
 Quat LookRotation(Vec3 forward, Vec3 up = axis::kUp);
 
 }  // namespace hl
