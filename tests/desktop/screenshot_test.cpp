@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -191,6 +192,43 @@ TEST_CASE("the sea view is sea from the ship down to the bottom of the screen") 
   if (!Shoot({"--frames", "90", "--set", "KEY_StoryIndex=1", "--input", input}, folder, picture, dumps)) return;
   CHECK(Share(picture, kWidth / 2, kHeight / 6, 60, Blue) > 0.9);
   CHECK(Share(picture, kWidth / 5, kHeight / 2, 40, Blue) > 0.9);
+}
+
+TEST_CASE("a current shows on the water as one whole patch, lighter than the sea beside it, not in pieces between the waves") {
+  const ScratchFolder folder;
+  Picture picture;
+  std::vector<json> dumps;
+  const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+  if (!Shoot({"--frames", "90", "--set", "KEY_StoryIndex=1", "--input", input, "--dump", "CameraRig", "--dump",
+              "CameraRig/Main Camera", "--dump", "SeaGroup/Current"},
+             folder, picture, dumps)) {
+    return;
+  }
+  REQUIRE(dumps.size() == 3);
+  const View view(dumps[0], dumps[1]);
+  const json* look = Component(dumps[2], "MeshRenderer");
+  REQUIRE(look);
+  float width = 0.f, height = 0.f, depth = 0.f, x = 0.f, y = 0.f, z = 0.f;
+  REQUIRE(std::sscanf((*look)["parts"][0].get<std::string>().c_str(), "plane %f %f %f at %f %f %f", &width, &height,
+                      &depth, &x, &y, &z) == 6);
+  const hl::Vec3 centre = Vec(dumps[2]["transform"]["worldPosition"]) + hl::Vec3(x, y, z);
+  // Columns across the patch, clear of the ship and its course in the middle; in each, points
+  // inside the patch against the open sea a little nearer the camera than its edge.
+  int inside = 0, lighter = 0;
+  for (const float across : {-0.45f, -0.35f, -0.25f, 0.25f, 0.35f, 0.45f}) {
+    const hl::Vec3 outside = view.Screen(centre + hl::Vec3(across * width, 0.f, 0.5f * depth + 2.f));
+    if (outside.x < 0 || outside.x >= kWidth || outside.y < 0 || outside.y >= kHeight) continue;
+    const Picture::Vec3i sea = picture.At(static_cast<int>(outside.x), static_cast<int>(outside.y));
+    for (const float along : {-0.4f, -0.2f, 0.f, 0.2f, 0.4f}) {
+      const hl::Vec3 at = view.Screen(centre + hl::Vec3(across * width, 0.f, along * depth));
+      if (at.x < 0 || at.x >= kWidth || at.y < 0 || at.y >= kHeight) continue;
+      const Picture::Vec3i c = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+      ++inside;
+      if (c.r + c.g + c.b > sea.r + sea.g + sea.b + 20) ++lighter;
+    }
+  }
+  REQUIRE_MESSAGE(inside >= 10, "the current is no longer in the sea view");
+  CHECK(lighter == inside);
 }
 
 TEST_CASE("on the island the hero stands where the camera says, under his full bar, on the beach") {

@@ -291,12 +291,14 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   // Solids first: the sea's costlier pixels are then only shaded where nothing covers them.
   glUniform1i(gpu_->world.sea, 0);
   draw(meshStarts[1], batch_.opaque.size());
+  // The sea keeps its depth to itself: what lies on the water (a current, the ships' shadows,
+  // the wake) is drawn whole over it instead of in pieces between the wave crests.
+  glDepthMask(GL_FALSE);
   glUniform1i(gpu_->world.sea, 1);
   draw(meshStarts[0], batch_.sea.size());
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
   stats.stateChanges += 2;
   draw(meshStarts[2], batch_.transparent.size());
 
