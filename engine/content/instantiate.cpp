@@ -7,6 +7,7 @@
 
 #include "engine/content/component_registry.h"
 #include "engine/content/field_copy.h"
+#include "engine/content/load_limits.h"
 #include "engine/content/load_state.h"
 #include "engine/content/template_instance.h"
 #include "engine/core/scene.h"
@@ -19,6 +20,56 @@ int& TemplateFaults() {
   static int faults = 0;
   return faults;
 }
+
+// The copy under way while its components wake, which may copy again: copies made inside it
+// nest in it and count against its limits, so a template whose copies copy it as they wake
+// stops as one that places itself in its file does.
+struct CopyUnderWay {
+  detail::LoadState* state = nullptr;
+  int depth = 0;
+};
+
+CopyUnderWay& UnderWay() {
+  static CopyUnderWay underWay;
+  return underWay;
+}
+
+// Says so and gives true where one more copy inside the copies under way nests too deep.
+bool NestsTooDeep(const std::string& what) {
+  CopyUnderWay& underWay = UnderWay();
+  if (underWay.depth < kMaxTemplateNesting) return false;
+  const std::string line = "Instantiate: copies made as copies wake nest deeper than " +
+                           std::to_string(kMaxTemplateNesting) + " (does " + what +
+                           " place itself when it wakes?); nothing is made";
+  if (underWay.state) {
+    underWay.state->Fault(line);
+  } else {
+    Debug::LogError(line);
+  }
+  return true;
+}
+
+// Marks a copy under way for as long as it lives. The first copy of a template under way
+// keeps the limits for the copies inside it, and adds their faults to the process's count.
+class CopyScope {
+ public:
+  explicit CopyScope(detail::LoadState* state) : outer_(UnderWay()) {
+    CopyUnderWay& underWay = UnderWay();
+    owns_ = !underWay.state && state;
+    if (owns_) underWay.state = state;
+    ++underWay.depth;
+  }
+  ~CopyScope() {
+    if (owns_) TemplateFaults() += UnderWay().state->faults();
+    UnderWay() = outer_;
+  }
+  CopyScope(const CopyScope&) = delete;
+  CopyScope& operator=(const CopyScope&) = delete;
+
+ private:
+  CopyUnderWay outer_;
+  bool owns_ = false;
+};
 
 struct Placement {
   Vec3 position;
@@ -50,10 +101,11 @@ GameObject* FromTemplate(const Template& original, Transform* parent, const std:
     Debug::LogError("Instantiate: there is no scene to copy " + original.path() + " into");
     return nullptr;
   }
+  if (NestsTooDeep("\"" + original.path() + "\"")) return nullptr;
+  detail::LoadState own;
+  CopyScope scope(&own);
   scene->BeginLoading();
-  detail::LoadState state;
-  GameObject* copy = detail::BuildTemplateObjects(*scene, *original.data(), nullptr, state);
-  TemplateFaults() += state.faults();
+  GameObject* copy = detail::BuildTemplateObjects(*scene, *original.data(), nullptr, *UnderWay().state);
   if (copy) Place(*copy, parent, placement);
   scene->EndLoading();
   return copy;
@@ -135,6 +187,8 @@ GameObject* FromObject(GameObject* original, Transform* parent, const std::optio
     Debug::LogError("Instantiate: there is no object to copy");
     return nullptr;
   }
+  if (NestsTooDeep("\"" + original->path() + "\"")) return nullptr;
+  CopyScope scope(nullptr);
   Scene& scene = original->scene();
   scene.BeginLoading();
   TreeCopier copier(scene);

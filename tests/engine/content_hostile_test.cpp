@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/component_registry.h"
 #include "engine/content/instantiate.h"
 #include "engine/content/load_limits.h"
 #include "engine/content/resources.h"
@@ -26,6 +27,21 @@ std::string Chain(int levels) {
 // A template that places itself three times: left alone it would make 3^16 objects.
 constexpr const char* kSwarm = R"json({"name": "Swarm", "children": [
   {"template": "Prefabs/Swarm"}, {"template": "Prefabs/Swarm"}, {"template": "Prefabs/Swarm"}]})json";
+
+// Copies the template `copy` names `times` times as it wakes: a template holding one copies
+// itself as it is copied.
+struct Breeder : hl::Component {
+  std::string copy;
+  int times = 1;
+  void Fields(hl::FieldVisitor& f) override {
+    Component::Fields(f);
+    f.Field("copy", copy);
+    f.Field("times", times);
+  }
+  void Awake() override {
+    for (int i = 0; i < times; ++i) hl::Instantiate(hl::Resources::Load(copy));
+  }
+};
 
 std::size_t LiveObjects(const hl::Scene& scene) {
   std::size_t count = 0;
@@ -161,6 +177,26 @@ TEST_CASE("copying a template that places itself makes no more objects than one 
   CHECK(log.Contains("more than"));
   CHECK(hl::TemplateFaultsSoFar() > faultsBefore);
   scene.Step();
+}
+
+TEST_CASE("a template whose copies copy it again as they wake stops at the nesting and object limits") {
+  for (const int times : {1, 3}) {
+    CAPTURE(times);
+    ScratchContent content;
+    hl::ComponentRegistry::Instance().Register<Breeder>("Breeder");
+    content.Write("Prefabs/Breeder.json", R"json({"name": "Breeder", "components": [{"type": "Breeder", "fields":
+      {"copy": "Prefabs/Breeder", "times": )json" + std::to_string(times) + "}}]}");
+    hl::Scene scene;
+    hl::LogCapture log;
+    const int faultsBefore = hl::TemplateFaultsSoFar();
+    CHECK(hl::Instantiate(hl::Resources::Load("Prefabs/Breeder")) != nullptr);
+    const std::size_t made = LiveObjects(scene);
+    CHECK(made > 1);
+    CHECK(made <= static_cast<std::size_t>(times == 1 ? hl::kMaxTemplateNesting : hl::kMaxObjectsPerLoad));
+    CHECK(log.Contains("place itself"));
+    CHECK(hl::TemplateFaultsSoFar() > faultsBefore);
+    scene.Step();
+  }
 }
 
 TEST_CASE("faults inside templates copied at run time are counted for the whole process") {
