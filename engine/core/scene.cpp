@@ -23,6 +23,10 @@ Scene*& RunningScene() {
 constexpr double kTimeTolerance = 1e-7;
 // Rounds of destroy hooks that may add to what is being destroyed before additions stop waking.
 constexpr int kDestroyRounds = 8;
+// Rounds of components created by Start hooks, and how many of them, that start in the pass
+// that created them.
+constexpr int kStartRounds = 16;
+constexpr std::size_t kMaxCreatedStarts = 100000;
 // Bits of Scene::frameHooks_.
 constexpr std::uint8_t kWantsUpdate = 1;
 constexpr std::uint8_t kWantsLateUpdate = 2;
@@ -180,8 +184,26 @@ void Scene::RunStarts() {
   // A component can only come due for its Start by being added, enabled or activated.
   if (!startsPending_) return;
   startsPending_ = false;
-  // Components created by a Start start in the same pass.
+  // Components created by a Start start in the same pass, for some rounds of creation and up
+  // to some number: Starts that keep making what starts (a template whose copies copy it as
+  // they start) would never let the frame end. What is left starts in the next frame.
+  const std::size_t mostStarted = components_.size() + kMaxCreatedStarts;
+  std::size_t roundEnd = components_.size();
+  int round = 0;
   for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (i == roundEnd) {
+      roundEnd = components_.size();
+      ++round;
+    }
+    if (round > kStartRounds || i >= mostStarted) {
+      startsPending_ = true;
+      if (!startsRunAwayReported_) {
+        Debug::LogError("Start hooks keep making components that start (does a template copy itself as it "
+                        "starts?); the rest start in the next frame");
+        startsRunAwayReported_ = true;
+      }
+      return;
+    }
     if (!(frameHooks_[i] & kAwaitsStart)) continue;
     Component* c = components_[i];
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;

@@ -190,6 +190,8 @@ class Scene {
   std::vector<std::uint8_t> frameHooks_;
   // Something was added, enabled or activated since the last start pass.
   bool startsPending_ = false;
+  // The log has said that Start hooks made more that starts than one pass takes.
+  bool startsRunAwayReported_ = false;
   // Each object and component knows its slot in these lists; deleted ones leave a null
   // until the next compaction, so deleting many at once stays linear.
   std::vector<Handle<GameObject>> destroyQueue_;

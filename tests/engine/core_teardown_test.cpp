@@ -250,6 +250,28 @@ TEST_CASE("endless destroy hooks cannot stall a destroy, a frame's end, a scene 
   }
 }
 
+TEST_CASE("starts that keep making components that start end the frame; the rest start in the frames after") {
+  struct Sprout : Component {
+    int* started = nullptr;
+    explicit Sprout(int* s) : started(s) {}
+    void Start() override {
+      ++*started;
+      scene().CreateGameObject("Sprout")->AddComponent<Sprout>(started);
+    }
+  };
+  Scene scene;
+  int started = 0;
+  LogCapture log;
+  scene.CreateGameObject("Sprout")->AddComponent<Sprout>(&started);
+  scene.Step();
+  const int firstFrame = started;
+  CHECK(firstFrame > 1);
+  CHECK(log.Contains("next frame"));
+  scene.Step();
+  CHECK(started > firstFrame);
+  CHECK(log.entries().size() == 1);
+}
+
 TEST_CASE("scenes ended out of creation order leave the newest live one current") {
   bool sawItself = false;
   auto a = std::make_unique<Scene>();
