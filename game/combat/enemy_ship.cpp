@@ -10,6 +10,7 @@
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
 #include "game/characters/scene_references.h"
+#include "game/combat/afloat.h"
 #include "game/flow/custom_vibration.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
@@ -53,6 +54,7 @@ void EnemyBoat::Update() {
     return;
   }
   if (wasDie) return;
+  if (hl::Rigidbody* body = rig.get()) HoldAfloat(*body, firstPos.y);
   hl::SpriteRenderer* bar = fillSprite.get();
   GameManager* manager = bar ? GameManager::Instance() : nullptr;
   if (const hl::GameObject* camera = manager ? manager->mainCamera.get() : nullptr) {

@@ -14,6 +14,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
 #include "game/characters/scene_references.h"
+#include "game/combat/afloat.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/delay_extension.h"
@@ -78,6 +79,7 @@ void PlayerBoat::Start() {
                         {"seaLock0", bool(seaLock0)}, {"seaLock1", bool(seaLock1)},
                         {"fillSprite", bool(fillSprite)}, {"waveParticle", bool(waveParticle)}});
   rigSmoothPosition = position();
+  sailingHeight_ = rigSmoothPosition.y;
 }
 
 std::optional<hl::Vec3> PlayerBoat::TouchedSeaPoint() const {
@@ -92,6 +94,7 @@ std::optional<hl::Vec3> PlayerBoat::TouchedSeaPoint() const {
 }
 
 void PlayerBoat::Update() {
+  if (hl::Rigidbody* body = rig.get()) HoldAfloat(*body, sailingHeight_);
   GameManager* manager = GameManager::Instance();
   if (hl::SpriteRenderer* bar = fillSprite.get(); bar && manager) {
     if (const hl::GameObject* camera = manager->mainCamera.get()) bar->transform().LookAt(camera->transform().position());

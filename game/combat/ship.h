@@ -80,6 +80,8 @@ class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
   void AutoFire();
   void CheckIslandArrival();
   void SetBar(float fill);
+
+  float sailingHeight_ = 0.f;
 };
 
 }  // namespace game

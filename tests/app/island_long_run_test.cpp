@@ -11,19 +11,20 @@ using sim_test::ScratchFolder;
 
 namespace {
 
-// A few minutes of a restless player on the first island: drags of random length and
-// direction from random places, some short taps, pauses between them.
-// At sea the same player first skips the loading cover, as the sea waits under it.
-std::string RestlessPlayer(std::uint32_t seed, int frames, bool atSea = false) {
+// A few minutes of a restless player: past the loading screen's skip, drags of random length
+// and direction from random places, some short taps, pauses between them. No drag starts on
+// the bag and upgrade buttons at the bottom or the settings button at the top: their windows
+// would hold the world still for the rest of the run.
+std::string RestlessPlayer(std::uint32_t seed, int frames) {
   std::uint32_t state = seed * 2654435761u + 1u;
   auto next = [&state](int below) {
     state = state * 1664525u + 1013904223u;
     return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(below));
   };
-  std::string script = atSea ? "3 tap LoadingCanvas/Loading/ButtonSkip\n" : "";
-  int frame = atSea ? 10 : 5;
+  std::string script = "3 tap LoadingCanvas/Loading/ButtonSkip\n";
+  int frame = 10;
   while (frame < frames - 200) {
-    const int x0 = 40 + next(560), y0 = 80 + next(900);
+    const int x0 = 40 + next(560), y0 = 160 + next(770);
     const int x1 = 40 + next(560), y1 = 80 + next(900);
     const int steps = 1 + next(150);
     script += "drag " + std::to_string(frame) + " " + std::to_string(x0) + " " + std::to_string(y0) + " " +
@@ -54,7 +55,7 @@ LongRun RunIsland(const ScratchFolder& folder, std::uint32_t seed, int frames) {
 // Sailing from the start past the first story: the store and the ship afterwards.
 LongRun RunSea(const ScratchFolder& folder, std::uint32_t seed, int frames) {
   const std::string script =
-      folder.Write("sea_" + std::to_string(seed) + ".txt", RestlessPlayer(seed, frames, true));
+      folder.Write("sea_" + std::to_string(seed) + ".txt", RestlessPlayer(seed, frames));
   const auto result = RunSim({"--seed", std::to_string(seed), "--now", "2026-12-24T18:00:00Z", "--set",
                               "KEY_StoryIndex=1", "--frames", std::to_string(frames), "--input", script,
                               "--dump-store", "--dump", "SeaGroup/PlayerBoat"});

@@ -394,3 +394,32 @@ TEST_CASE("a ship and an enemy ship placed without their scene references say so
   CHECK(log.Count(hl::LogLevel::Warning, "Raider: EnemyBoat has no fillSprite, child, rig in the scene; it plays on "
                                          "without") == 1);
 }
+
+TEST_CASE("sailing into an enemy ship, beside a wreck going down or where a ship rises again, she stays afloat") {
+  SeaScene sea;
+  game::EnemyBoat& enemy = sea.Enemy("SeaGroup/EnemyShips/EnemyShip 2");
+  const Vec3 anchorage = enemy.firstPos;
+  const float afloat = sea.Boat().y;
+  // Steered hard into the enemy's side from the east.
+  sea.PlaceBoat(anchorage + Vec3{4.f, 0.f, 0.f});
+  const hl::Vec2 at = sea.PixelOf(sea.Boat());
+  sea.input().PointerDown(at.x, at.y);
+  sea.scene.Step();
+  sea.input().PointerMove(at.x - 80.f, at.y);
+  sea.Seconds(2.f);
+  sea.Lift();
+  CHECK(sea.Boat().y == doctest::Approx(afloat));
+  CHECK(enemy.transform().position().y == doctest::Approx(anchorage.y));
+
+  // Hull against hull as the enemy sinks, and lying where it rises again.
+  sea.PlaceBoat(anchorage + Vec3{0.f, 0.f, -2.8f}, false);
+  sea.scene.Step();
+  enemy.Breaking();
+  sea.Seconds(3.f);
+  CHECK(sea.Boat().y == doctest::Approx(afloat));
+  sea.PlaceBoat(anchorage + Vec3{0.5f, 0.f, 1.f}, false);
+  while (enemy.wasDie && sea.scene.time() < 60.0) sea.scene.Step();
+  sea.Seconds(0.5f);
+  CHECK(sea.Boat().y == doctest::Approx(afloat));
+  CHECK(enemy.transform().position().y == doctest::Approx(anchorage.y).epsilon(0.01));
+}
