@@ -1,7 +1,10 @@
 #include "engine/content/json_text.h"
 
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <utility>
+
+#include "engine/content/load_limits.h"
 
 namespace hl::detail {
 namespace {
@@ -34,13 +37,26 @@ class ParseErrorCatcher final : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-bool ReadTextFile(const std::string& file, std::string& text) {
+bool ReadTextFile(const std::string& file, std::string& text, std::string* why) {
+  const auto fail = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  const char* const unreadable = "cannot be read (missing or unreadable)";
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (ec) return fail(unreadable);
+  // A pipe would wait for a writer for ever, and a device such as /dev/zero never ends.
+  if (!std::filesystem::is_regular_file(status)) return fail("is not a file");
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return fail(unreadable);
+  if (size > kMaxContentFileBytes) {
+    return fail("is larger than " + std::to_string(kMaxContentFileBytes >> 20) + " MB, too large for a content file");
+  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  text = buffer.str();
+  if (!in) return fail(unreadable);
+  text.resize(static_cast<std::size_t>(size));
+  if (!in.read(text.data(), static_cast<std::streamsize>(size))) return fail(unreadable);
   return true;
 }
 
@@ -55,8 +71,9 @@ bool ParseJson(const std::string& text, Json& out, std::string& error) {
 
 bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
   std::string text;
-  if (!ReadTextFile(file, text)) {
-    error = file + ": cannot be read (missing or unreadable)";
+  std::string unread;
+  if (!ReadTextFile(file, text, &unread)) {
+    error = file + ": " + unread;
     return false;
   }
   std::string why;

@@ -9,8 +9,9 @@ namespace hl::detail {
 
 using Json = nlohmann::json;
 
-// The whole file; false when it cannot be opened or read.
-bool ReadTextFile(const std::string& file, std::string& text);
+// The whole file; false, with `why` saying why when given, when it cannot be read or is no
+// regular file or too large for content.
+bool ReadTextFile(const std::string& file, std::string& text, std::string* why = nullptr);
 
 // Parses without exceptions; on failure `error` tells where the text goes wrong and why.
 bool ParseJson(const std::string& text, Json& out, std::string& error);

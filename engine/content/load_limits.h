@@ -10,6 +10,8 @@ inline constexpr int kMaxObjectsPerLoad = 20000;
 inline constexpr int kMaxComponentsPerLoad = 100000;
 // Faults one load writes to the log; it counts the rest.
 inline constexpr int kMaxFaultLines = 100;
+// The largest content file read, scene, template or script: the chapter's are far smaller.
+inline constexpr unsigned long long kMaxContentFileBytes = 32ull << 20;
 // The layers an object can be on.
 inline constexpr int kMaxLayer = 31;
 

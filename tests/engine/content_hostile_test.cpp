@@ -1,5 +1,10 @@
 #include <doctest/doctest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/content/component_registry.h"
@@ -232,6 +237,36 @@ TEST_CASE("a template path that is not there at run time makes nothing, says whi
   CHECK(LiveObjects(scene) == 1);
   scene.Step();
   CHECK(scene.Find("Keeper"));
+}
+
+TEST_CASE("a content file that is a pipe, a device or too large is refused at once, naming the file") {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& file) { REQUIRE(mkfifo(file.c_str(), 0644) == 0); }, "is not a file"},
+      {"a device", [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "is not a file"},
+      {"too large",
+       [](const std::string& file) {
+         std::ofstream(file) << "{}";
+         std::filesystem::resize_file(file, hl::kMaxContentFileBytes + 1);
+       },
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.name);
+    ScratchContent content;
+    const std::string file = content.Write("Prefabs/Odd.json", "");
+    std::filesystem::remove(file);
+    c.make(file);
+    hl::LogCapture log;
+    CHECK_FALSE(hl::Resources::Load("Prefabs/Odd"));
+    CHECK(log.Contains(file));
+    CHECK(log.Contains(c.why));
+  }
 }
 
 TEST_CASE("a template path that leaves the content folder is refused, even when the file exists") {
