@@ -87,9 +87,10 @@ constexpr const char* kPastTheLanding = "KEY_StoryIndex=2";
 
 // Runs the game for the frames asked and draws the last one. False (with a message) when this
 // machine has no GL to draw with: the picture tests are then skipped.
-bool Shoot(std::vector<std::string> args, const ScratchFolder& folder, Picture& picture, std::vector<json>& dumps) {
+bool Shoot(std::vector<std::string> args, const ScratchFolder& folder, Picture& picture, std::vector<json>& dumps,
+           int width = kWidth, int height = kHeight) {
   const std::string png = folder / "shot.png";
-  args.insert(args.end(), {"--screen", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", png});
+  args.insert(args.end(), {"--screen", std::to_string(width) + "x" + std::to_string(height), "--screenshot", png});
   const sim_test::SimResult result = RunSim(args);
   if (result.status == 2 && result.err.find("screenshot: no picture") != std::string::npos) {
     MESSAGE("skipped: no GL here (" << result.err.substr(0, result.err.find('\n')) << ")");
@@ -97,8 +98,8 @@ bool Shoot(std::vector<std::string> args, const ScratchFolder& folder, Picture& 
   }
   REQUIRE_MESSAGE(result.status == 0, result.err);
   REQUIRE(picture.Load(png));
-  REQUIRE(picture.width == kWidth);
-  REQUIRE(picture.height == kHeight);
+  REQUIRE(picture.width == width);
+  REQUIRE(picture.height == height);
   dumps = result.Documents();
   return true;
 }
@@ -328,27 +329,34 @@ TEST_CASE("the interface draws its sprites and labels where its draw list puts t
   CHECK(Share(picture, cx, static_cast<int>(panel.y) - 60, 20, Blue) == 0.0);
 }
 
-TEST_CASE("every label shown in play is drawn: its box holds letters, not just what is behind it") {
-  const ScratchFolder folder;
-  const std::string input = folder.Write("input.txt", PastTheLaunchCover());
-  Picture picture;
-  std::vector<json> dumps;
-  if (!Shoot({"--frames", "60", "--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding, "--input", input,
-              "--dump-ui"},
-             folder, picture, dumps)) {
-    return;
+TEST_CASE("every label shown in play is drawn on a phone, a tall phone and a tablet: its box holds letters, not just what is behind it") {
+  struct Shape {
+    int width, height;
+  };
+  for (const Shape shape : {Shape{kWidth, kHeight}, Shape{1125, 2436}, Shape{1536, 2048}}) {
+    CAPTURE(shape.width);
+    CAPTURE(shape.height);
+    const ScratchFolder folder;
+    const std::string input = folder.Write("input.txt", PastTheLaunchCover());
+    Picture picture;
+    std::vector<json> dumps;
+    if (!Shoot({"--frames", "60", "--set", "KEY_FocusIslandIndex=0", "--set", kPastTheLanding, "--input", input,
+                "--dump-ui"},
+               folder, picture, dumps, shape.width, shape.height)) {
+      return;
+    }
+    REQUIRE(dumps.size() == 1);
+    int checked = 0;
+    for (const json& element : dumps[0]) {
+      if (element.value("kind", "") != "label" || element.value("text", "").empty()) continue;
+      const Box box = BoxOf(element);
+      if (box.x0 < 0 || box.y0 < 0 || box.x1 >= shape.width || box.y1 >= shape.height) continue;  // partly off screen
+      CAPTURE(element["path"].get<std::string>());
+      CHECK(StandOut(picture, box) > 0.01);
+      ++checked;
+    }
+    CHECK_MESSAGE(checked > 0, "no label of the island's interface is on screen");
   }
-  REQUIRE(dumps.size() == 1);
-  int checked = 0;
-  for (const json& element : dumps[0]) {
-    if (element.value("kind", "") != "label" || element.value("text", "").empty()) continue;
-    const Box box = BoxOf(element);
-    if (box.x0 < 0 || box.y0 < 0 || box.x1 >= kWidth || box.y1 >= kHeight) continue;  // partly off screen
-    CAPTURE(element["path"].get<std::string>());
-    CHECK(StandOut(picture, box) > 0.01);
-    ++checked;
-  }
-  CHECK_MESSAGE(checked > 0, "no label of the island's interface is on screen");
 }
 
 namespace {
