@@ -1,6 +1,5 @@
 #include "game/progression/upgrade_manager.h"
 
-#include <climits>
 #include <cstdio>
 
 #include "engine/core/time.h"
@@ -100,7 +99,10 @@ int PriceMultiplier(UpgradeStat stat, CharaName chara) {
 }
 
 long long UpgradePrice(UpgradeStat stat, CharaName chara) {
-  return static_cast<long long>(StatLevel(stat, chara)) * PriceMultiplier(stat, chara);
+  // Levels start at 1; one below that comes only from a damaged store and must not sell for
+  // less than nothing, which would pay the buyer.
+  const long long price = static_cast<long long>(StatLevel(stat, chara)) * PriceMultiplier(stat, chara);
+  return price < 0 ? 0 : price;
 }
 
 // --- The window ---
@@ -239,10 +241,7 @@ void UpgradeStatButton::OnClick() {
     return;
   }
   ButtonAssistant::OnClick();
-  // A level below 1 read from a damaged store has a price below 0: the wallet it fills stops
-  // at its top.
-  const long long left = UserData::Coins() - price;
-  UserData::SetCoins(left > INT_MAX ? INT_MAX : static_cast<int>(left));
+  UserData::SetCoins(static_cast<int>(UserData::Coins() - price));
   SetStatLevel(stat_, charaName, level + 1);
   CheckStatus();
 }

@@ -207,7 +207,7 @@ TEST_CASE("the panel names the character in the device's language and blocks oth
   CHECK(rig.Get<hl::UiLabel>(std::string(kWindow) + "Detail/Name").text() == "エドワード");
 }
 
-TEST_CASE("prices follow the levels with no upper limit") {
+TEST_CASE("prices follow the levels with no upper limit, and a damaged level sells for nothing") {
   struct Case {
     UpgradeStat stat;
     CharaName chara;
@@ -217,7 +217,9 @@ TEST_CASE("prices follow the levels with no upper limit") {
   for (const Case c : {Case{UpgradeStat::HP, CharaName::PlayerPlayer, 7, 210},
                        Case{UpgradeStat::AttackPower, CharaName::Edward, 12, 720},
                        Case{UpgradeStat::DefencePower, CharaName::Elina, 250, 15000},
-                       Case{UpgradeStat::AttackPower, CharaName::Chara_5, 3, 150}}) {
+                       Case{UpgradeStat::AttackPower, CharaName::Chara_5, 3, 150},
+                       Case{UpgradeStat::HP, CharaName::Edward, 0, 0},
+                       Case{UpgradeStat::DefencePower, CharaName::PlayerPlayer, -7, 0}}) {
     FreshSave save;
     game::SetStatLevel(c.stat, c.chara, c.level);
     CHECK(game::UpgradePrice(c.stat, c.chara) == c.price);
