@@ -246,7 +246,10 @@ TEST_CASE("a content file that is a pipe, a device or too large is refused at on
     const char* why;
   };
   const Case cases[] = {
+      // The browser build's file system has no pipes: it makes a plain file.
+#ifndef __EMSCRIPTEN__
       {"a pipe", [](const std::string& file) { REQUIRE(mkfifo(file.c_str(), 0644) == 0); }, "is not a file"},
+#endif
       {"a device", [](const std::string& file) { std::filesystem::create_symlink("/dev/zero", file); },
        "is not a file"},
       {"too large",
@@ -257,7 +260,8 @@ TEST_CASE("a content file that is a pipe, a device or too large is refused at on
        "too large"},
   };
   for (const Case& c : cases) {
-    CAPTURE(c.name);
+    const std::string name = c.name;
+    CAPTURE(name);
     ScratchContent content;
     const std::string file = content.Write("Prefabs/Odd.json", "");
     std::filesystem::remove(file);
