@@ -9,6 +9,7 @@
 #include "engine/content/field_copy.h"
 #include "engine/content/load_limits.h"
 #include "engine/content/load_state.h"
+#include "engine/content/template_data.h"
 #include "engine/content/template_instance.h"
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
@@ -102,7 +103,7 @@ GameObject* FromTemplate(const Template& original, Transform* parent, const std:
     return nullptr;
   }
   if (NestsTooDeep("\"" + original.path() + "\"")) return nullptr;
-  detail::LoadState own;
+  detail::LoadState own(original.data()->file);
   CopyScope scope(&own);
   scene->BeginLoading();
   GameObject* copy = detail::BuildTemplateObjects(*scene, *original.data(), nullptr, *UnderWay().state);

@@ -10,7 +10,10 @@ void LoadState::Fault(const std::string& message) { Count(message, false); }
 void LoadState::Count(const std::string& message, bool alwaysShown) {
   ++faults_;
   if (faults_ <= kMaxFaultLines || alwaysShown) Debug::LogError(message);
-  if (faults_ == kMaxFaultLines) Debug::LogError("(this load's further faults are counted but not shown)");
+  if (faults_ == kMaxFaultLines) {
+    const std::string where = file_.empty() ? std::string() : file_ + ": ";
+    Debug::LogError(where + "further faults of this load are counted but not shown");
+  }
 }
 
 bool LoadState::TakeObject(const std::string& where) { return Take(objects_, kMaxObjectsPerLoad, "objects", where); }

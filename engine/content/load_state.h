@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace hl::detail {
 
@@ -9,6 +10,9 @@ namespace hl::detail {
 // so that no file, however it is built, can make the load run away.
 class LoadState {
  public:
+  // `file` is the file the load reads first, named when its faults stop being shown.
+  explicit LoadState(std::string file = {}) : file_(std::move(file)) {}
+
   // Counts and logs a fault; past kMaxFaultLines faults are only counted.
   void Fault(const std::string& message);
   int faults() const { return faults_; }
@@ -23,6 +27,7 @@ class LoadState {
   void Count(const std::string& message, bool alwaysShown);
   bool Take(int& taken, int limit, const char* what, const std::string& where);
 
+  std::string file_;
   int faults_ = 0;
   int objects_ = 0;
   int components_ = 0;

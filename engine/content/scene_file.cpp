@@ -18,7 +18,7 @@ bool LoadSceneFile(Scene& scene, const std::string& file, int* faults) {
     Debug::LogError("Scene file " + file + ": expected {\"objects\": [...]}");
     return false;
   }
-  detail::LoadState state;
+  detail::LoadState state(file);
   for (const auto& [key, value] : document.items()) {
     if (key != "objects") state.Fault("Scene file " + file + ": unknown key \"" + key + "\" is ignored");
   }

@@ -121,6 +121,20 @@ TEST_CASE("hostile scene files are faults naming the file, the object and the fi
   }
 }
 
+TEST_CASE("a load shows its first faults and says, naming its file, that the rest are only counted") {
+  ScratchContent content;
+  std::string objects;
+  for (int i = 0; i < hl::kMaxFaultLines + 20; ++i) objects += std::string(i ? "," : "") + R"json({"layer": -1})json";
+  const std::string file = content.Write("scenes/Faults.json", R"json({"objects": [)json" + objects + "]}");
+  hl::Scene scene;
+  hl::LogCapture log;
+  int faults = 0;
+  REQUIRE(hl::LoadSceneFile(scene, file, &faults));
+  CHECK(faults == hl::kMaxFaultLines + 20);
+  CHECK(log.entries().size() == static_cast<std::size_t>(hl::kMaxFaultLines + 1));
+  CHECK(log.entries().back().message == file + ": further faults of this load are counted but not shown");
+}
+
 TEST_CASE("copies of a template heavy with components stop at the component limit") {
   ScratchContent content;
   std::string heavy = R"json({"name": "Heavy", "components": [)json";

@@ -208,12 +208,9 @@ bool QuotesTheFile(const std::string& message, const std::string& bytes) {
   return false;
 }
 
-// Known to name no place yet, and let through until they do: the material's warning that its
-// float names and values differ in number, and the content loader's line that a load's further
-// faults are only counted.
-bool KnownUnplaced(const std::string& message) {
-  return message.rfind("Material: ", 0) == 0 || message.find("further faults are counted") != std::string::npos;
-}
+// Known to name no place yet, and let through until it does: the material's warning that its
+// float names and values differ in number.
+bool KnownUnplaced(const std::string& message) { return message.rfind("Material: ", 0) == 0; }
 
 // Every warning and error names the content file or the object whose component complains, or
 // quotes the text at fault, so the author can find it.
