@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,11 @@ void OnKey(GLFWwindow* window, int key, int, int action, int) {
   if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
 
+// Ctrl+C in the terminal that started the game, or the session ending, closes the window
+// as the player would: through the quit path, which saves.
+volatile std::sig_atomic_t stopAsked = 0;
+void OnStopSignal(int) { stopAsked = 1; }
+
 void OnGlfwError(int, const char* description) { std::fprintf(stderr, "harborlight: window system: %s\n", description); }
 
 // A GLES 3.0 context through the window system's own path, else through EGL.
@@ -149,6 +155,8 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
 
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   if (!glfwInit()) {
     Say("no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?)");
     return kExitCannotRun;
@@ -213,7 +221,7 @@ int main(int argc, char** argv) {
   bool paused = false;
   double last = glfwGetTime();
   int drawn = 0;
-  while (!glfwWindowShouldClose(window) && !scene.quitRequested()) {
+  while (!glfwWindowShouldClose(window) && !scene.quitRequested() && !stopAsked) {
     glfwPollEvents();
     // Leaving the window is the game going to the background: it pauses (and saves), its
     // sound holds, and no time passes for it until it is back.

@@ -152,3 +152,41 @@ TEST_CASE("without a display or a GL ES 3.0 context the desktop game says so, ex
     CHECK(CoinsIn(store) == "321");
   }
 }
+
+TEST_CASE("a stop signal (Ctrl+C in the terminal) ends the desktop game as closing its window does, not by killing it") {
+  const VirtualDisplay display;
+  if (display.name().empty()) {
+    MESSAGE("skipped: no Xvfb here to open a window on");
+    return;
+  }
+  for (const int signal : {SIGINT, SIGTERM}) {
+    CAPTURE(signal);
+    const ScratchFolder folder;
+    const std::string store = folder / "save.db";
+    REQUIRE(sim_test::RunSim({"--store", store, "--set", "KEY_COIN_AMOUNT=321", "--frames", "1"}).status == 0);
+
+    const pid_t game = ::fork();
+    REQUIRE(game >= 0);
+    if (game == 0) {
+      ::setenv("DISPLAY", display.name().c_str(), 1);
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::setenv("ALSOFT_DRIVERS", "null", 1);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      if (quiet >= 0) {
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+      }
+      ::execl(HL_DESKTOP_PATH, HL_DESKTOP_PATH, "--store", store.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Long enough for the window to open and play; a signal during the start quits as well.
+    ::sleep(3);
+    ::kill(game, signal);
+    int raw = 0;
+    REQUIRE(::waitpid(game, &raw, 0) == game);
+    // Only the quit path returns 0 once play has begun.
+    REQUIRE_MESSAGE(WIFEXITED(raw), "ended by signal " << WTERMSIG(raw));
+    CHECK(WEXITSTATUS(raw) == 0);
+    CHECK(CoinsIn(store) == "321");
+  }
+}
