@@ -601,11 +601,21 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
     return Backend(path, name, std::nullopt, {}, true);
   };
 
-  if (type == fs::file_type::not_found) return create("");
-  if (ec) {
+  if (ec && type != fs::file_type::not_found) {
     Debug::LogError(where + " cannot be checked (" + ec.message() + ")" + noProgress);
     return std::make_unique<MemoryStoreBackend>();
   }
+  // SQLite keeps its log and journal beside the save under longer names, which must fit too.
+  for (const char* suffix : kAsideOrder) {
+    if (!*suffix) continue;
+    std::error_code companion;
+    if (fs::symlink_status(path + suffix, companion).type() != fs::file_type::not_found && companion) {
+      Debug::LogError(where + " cannot keep its companion \"" + path + suffix + "\" (" + companion.message() + ")" +
+                      noProgress);
+      return std::make_unique<MemoryStoreBackend>();
+    }
+  }
+  if (type == fs::file_type::not_found) return create("");
   if (type != fs::file_type::regular) {
     Debug::LogError(where + " is not a file; it is left as it is" + noProgress);
     return std::make_unique<MemoryStoreBackend>();

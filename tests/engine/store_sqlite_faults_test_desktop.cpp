@@ -356,8 +356,10 @@ TEST_CASE("a store path that cannot be checked gives a memory store at once, wit
   store_faults::GiveToNobody(dir.File("."));
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_write);
 
+  // A name that fits where the names of its write-ahead log and journal do not.
+  const std::string crowded = dir.File(std::string(250, 's'));
   const std::string paths[] = {dir.File(std::string(300, 's')), dir.File(std::string(300, 's') + "/save.db"),
-                               locked + "/save.db", dir.File("loop")};
+                               locked + "/save.db", dir.File("loop"), crowded};
   for (const std::string& path : paths) {
     CAPTURE(path);
     const std::string report = RunInChild(
@@ -368,13 +370,15 @@ TEST_CASE("a store path that cannot be checked gives a memory store at once, wit
           SaveStore::Save();
           const std::string seen = "coins " + std::to_string(SaveStore::GetInt("Coins")) + ", lines " +
                                    std::to_string(capture.entries().size()) +
-                                   (capture.Contains(path) ? ", names the path" : "");
+                                   (capture.Contains(path) ? ", names the path" : "") +
+                                   (capture.Contains("memory store") ? ", on a memory store" : "");
           Close();
           return seen;
         },
         10);
-    CHECK(report == "coins 7, lines 1, names the path");
+    CHECK(report == "coins 7, lines 1, names the path, on a memory store");
   }
+  CHECK_FALSE(fs::exists(crowded));
   fs::permissions(locked, fs::perms::owner_all);
   CHECK((ReadFile(locked + "/save.db") == before));
   CHECK(AsideCount(locked + "/save.db") == 0);
