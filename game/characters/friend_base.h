@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
 #include "game/characters/character_links.h"
-#include "game/characters/scene_references.h"
+#include "game/foundation/scene_references.h"
 #include "game/foundation/item_type.h"
 #include "game/foundation/singleton_component.h"
 

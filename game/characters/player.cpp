@@ -17,7 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/characters/character_links.h"
 #include "game/characters/food_heal.h"
-#include "game/characters/scene_references.h"
+#include "game/foundation/scene_references.h"
 #include "game/characters/side_points.h"
 #include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"

@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
-#include "game/characters/scene_references.h"
+#include "game/foundation/scene_references.h"
 #include "game/combat/afloat.h"
 #include "game/flow/custom_vibration.h"
 #include "game/flow/game_manager.h"

@@ -13,7 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_system.h"
-#include "game/characters/scene_references.h"
+#include "game/foundation/scene_references.h"
 #include "game/combat/afloat.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"

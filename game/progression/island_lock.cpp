@@ -42,7 +42,14 @@ BoatLink* BoatLink::Find(hl::Handle<hl::Component>& cache) {
   return boat;
 }
 
+std::vector<SceneReference> LockBase::References() const {
+  return {{"circleFill", circleFill.get() != nullptr},
+          {"priceLabel", priceLabel.get() != nullptr},
+          {"IslandRef", IslandRef.get() != nullptr}};
+}
+
 void LockBase::Start() {
+  LogMissingReferences(*this, TypeName(), References());
   if (hl::SaveStore::GetInt(FlagKey()) == 1) {
     if (hl::GameObject* island = IslandRef.get()) island->SetActive(true);
     gameObject().SetActive(false);
@@ -138,6 +145,13 @@ bool IslandLock::PayerPosition(hl::Vec3& position) {
   if (!hero) return false;
   position = hero->transform().position();
   return true;
+}
+
+std::vector<SceneReference> IslandLock::References() const {
+  std::vector<SceneReference> references = LockBase::References();
+  // Only the second island's lock brings Elina out.
+  if (IslandIndex == 2) references.push_back({"friendElina", friendElina.get() != nullptr});
+  return references;
 }
 
 void IslandLock::ShowNextZones() {

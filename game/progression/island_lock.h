@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_elements.h"
+#include "game/foundation/scene_references.h"
 
 namespace game {
 
@@ -47,6 +48,10 @@ class LockBase : public hl::Component {
   // What the lock switches on, besides `IslandRef`, when it starts already opened.
   virtual void ShowOpened() {}
 
+  // The scene references the lock works with, for the log line when some are missing.
+  virtual std::vector<SceneReference> References() const;
+  virtual const char* TypeName() const = 0;
+
   void RefreshDisplay();
 };
 
@@ -69,6 +74,8 @@ class IslandLock final : public LockBase {
   bool PayerPosition(hl::Vec3& position) override;
   void Open() override;
   void ShowOpened() override;
+  std::vector<SceneReference> References() const override;
+  const char* TypeName() const override { return "IslandLock"; }
 
  private:
   void ShowNextZones();
@@ -89,6 +96,7 @@ class SeaLock final : public LockBase {
   int Step() const override { return 1; }
   bool PayerPosition(hl::Vec3& position) override;
   void Open() override;
+  const char* TypeName() const override { return "SeaLock"; }
 
  private:
   hl::Handle<hl::Component> boat_;

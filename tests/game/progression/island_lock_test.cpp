@@ -129,3 +129,17 @@ TEST_CASE("a lock starts from what the store holds") {
     CHECK(hl::SaveStore::GetInt("IslandLock_2") == 1);
   }
 }
+
+TEST_CASE("a lock placed without its ring, label, ground or Elina says so once, and still takes its price and opens") {
+  hl::LogCapture log;
+  hero_test::HeroRig rig(hero_test::HeroOptions().Unstarted().Extra(
+      R"({"name": "Lock", "transform": {"position": [3, 0, 0]},
+          "components": [{"type": "IslandLock", "fields": {"priceInit": 50, "IslandIndex": 2}}]})"));
+  UserData::SetCoins(80);
+  for (int frame = 0; frame < 60; ++frame) rig.scene.Step();
+  CHECK(UserData::Coins() == 30);
+  CHECK(hl::SaveStore::GetInt("IslandLock_2") == 1);
+  CHECK_FALSE(rig.scene.Find("Lock"));
+  CHECK(log.Count(hl::LogLevel::Warning, "Lock: IslandLock has no circleFill, priceLabel, IslandRef, friendElina in "
+                                         "the scene; it plays on without") == 1);
+}
