@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/log/debug.h"
@@ -8,25 +9,41 @@
 namespace hl {
 
 void Transform::Touch() {
+  Stamp();
   if (!journal_ || journalEpoch_ == journal_->epoch) return;
   journalEpoch_ = journal_->epoch;
   journal_->changed.push_back(owner_->id());
 }
 
 void Transform::RotationChanged() {
-  if (rotationStale_) return;
-  rotationStale_ = true;
-  for (Transform* child : children_) child->RotationChanged();
+  Stamp();
+  MarkRotationStale();
 }
 
 void Transform::ScaleChanged() {
+  Stamp();
+  MarkScaleStale();
+}
+
+void Transform::MarkRotationStale() {
+  if (rotationStale_) return;
+  rotationStale_ = true;
+  for (Transform* child : children_) child->MarkRotationStale();
+}
+
+void Transform::MarkScaleStale() {
   if (scaleStale_) return;
   scaleStale_ = true;
-  for (Transform* child : children_) child->ScaleChanged();
+  for (Transform* child : children_) child->MarkScaleStale();
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (positionAt_ == 0 || !UnchangedSince(positionAt_)) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionAt_ = changes_;
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -71,8 +88,13 @@ Mat4 Transform::localToWorldMatrix() const {
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  if (!parent_) return localPosition_ + localRotation_ * (localScale_ * local);
+  if (pointAt_ != 0 && std::memcmp(&local, &pointIn_, sizeof local) == 0 && UnchangedSince(pointAt_))
+    return pointOut_;
+  pointOut_ = parent_->TransformPoint(localPosition_ + localRotation_ * (localScale_ * local));
+  pointIn_ = local;
+  pointAt_ = changes_;
+  return pointOut_;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

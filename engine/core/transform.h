@@ -106,6 +106,17 @@ class Transform {
   // stale transform has only stale ones below it, so marking stops where they already are.
   void RotationChanged();
   void ScaleChanged();
+  void MarkRotationStale();
+  void MarkScaleStale();
+  // Every change of a pose or a parent takes the next count of one counter, so a world point
+  // worked out at some count still holds while nothing from here up changed after it.
+  void Stamp() { changedAt_ = ++changes_; }
+  bool UnchangedSince(std::uint64_t count) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->changedAt_ > count) return false;
+    }
+    return true;
+  }
 
   GameObject* owner_;
   Vec3 localPosition_{0.f};
@@ -119,6 +130,15 @@ class Transform {
   mutable Vec3 worldScale_{1.f};
   mutable bool rotationStale_ = true;
   mutable bool scaleStale_ = true;
+  static inline std::uint64_t changes_ = 1;
+  std::uint64_t changedAt_ = 0;
+  // The world position, and the last point put through TransformPoint, with the counts they
+  // were worked out at (0: never); the same numbers in give the same bits out.
+  mutable Vec3 worldPosition_{0.f};
+  mutable std::uint64_t positionAt_ = 0;
+  mutable Vec3 pointIn_{0.f};
+  mutable Vec3 pointOut_{0.f};
+  mutable std::uint64_t pointAt_ = 0;
 };
 
 }  // namespace hl
