@@ -139,23 +139,27 @@ float BoxReach(const WorldShape& box, Vec3 axis) {
 // Edge axes win only when clearly shallower, so boxes resting on faces get face normals.
 constexpr float kEdgePreference = 1.05f;
 
-void ConsiderBoxPair(AxisSearch& search, const WorldShape& moving, const WorldShape& fixed, Vec3 axis,
-                     float preference) {
+// Most pairs that get this far overlap, so all fifteen axes are looked at: kept inline, with
+// the centres' offset worked out once.
+[[gnu::always_inline]] inline void ConsiderBoxPair(AxisSearch& search, const WorldShape& moving,
+                                                   const WorldShape& fixed, Vec3 between, Vec3 axis,
+                                                   float preference) {
   const float length = glm::length(axis);
   if (length < 1e-6f) return;
   axis /= length;
-  const float offset = glm::dot(moving.center - fixed.center, axis);
+  const float offset = glm::dot(between, axis);
   const float reach = BoxReach(moving, axis) + BoxReach(fixed, axis);
   search.Consider(axis, reach - offset, reach + offset, preference);
 }
 
 std::optional<Penetration> BoxBox(const WorldShape& moving, const WorldShape& fixed) {
   AxisSearch search;
-  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, moving, fixed, fixed.axes[i], 1.f);
-  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, moving, fixed, moving.axes[i], 1.f);
+  const Vec3 between = moving.center - fixed.center;
+  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, moving, fixed, between, fixed.axes[i], 1.f);
+  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, moving, fixed, between, moving.axes[i], 1.f);
   for (int i = 0; i < 3 && !search.separated; ++i) {
     for (int j = 0; j < 3 && !search.separated; ++j) {
-      ConsiderBoxPair(search, moving, fixed, glm::cross(moving.axes[i], fixed.axes[j]), kEdgePreference);
+      ConsiderBoxPair(search, moving, fixed, between, glm::cross(moving.axes[i], fixed.axes[j]), kEdgePreference);
     }
   }
   if (search.separated) return std::nullopt;
