@@ -39,6 +39,7 @@ void PhysicsWorld::Add(Collider& collider) {
   entry = Entry{};
   entry.collider = &collider;
   entry.order = collider.creationOrder();
+  entry.controller = collider.isController();
   entry.object = collider.gameObject().id();
   if (entry.object.index >= firstOnObject_.size()) firstOnObject_.resize(entry.object.index + 1, 0);
   entry.nextOnObject = firstOnObject_[entry.object.index];
@@ -293,9 +294,15 @@ std::optional<SweepContact> PhysicsWorld::Sweep(const WorldShape& shape, const T
 }
 
 std::vector<Collider*> PhysicsWorld::SolidCollidersOf(const Rigidbody& body) {
+  std::vector<Collider*> colliders;
+  SolidCollidersOf(body, colliders);
+  return colliders;
+}
+
+void PhysicsWorld::SolidCollidersOf(const Rigidbody& body, std::vector<Collider*>& colliders) {
   // A body's colliders sit on its object and below it, up to the next body down; the world's
   // own lists of each object's colliders hold them.
-  std::vector<Collider*> colliders;
+  colliders.clear();
   bodyTree_.clear();
   bodyTree_.push_back(&body.gameObject());
   for (std::size_t i = 0; i < bodyTree_.size(); ++i) {
@@ -312,12 +319,12 @@ std::vector<Collider*> PhysicsWorld::SolidCollidersOf(const Rigidbody& body) {
   }
   std::sort(colliders.begin(), colliders.end(),
             [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); });
-  return colliders;
 }
 
 void PhysicsWorld::BeforeUpdate() {
   // Snapshots: a body's step never adds or removes bodies, but stay safe against it.
-  const std::vector<Handle<Rigidbody>> bodies(bodies_.begin(), bodies_.end());
+  std::vector<Handle<Rigidbody>>& bodies = stepping_;
+  bodies.assign(bodies_.begin(), bodies_.end());
   for (const Handle<Rigidbody>& body : bodies) {
     if (body) body->ApplyPendingMoves();
   }
@@ -331,16 +338,17 @@ void PhysicsWorld::BeforeUpdate() {
 
 void PhysicsWorld::UpdateTriggers() {
   // Every reported pair holds a trigger, so it is enough to look around each trigger.
-  std::vector<TriggerTracker::Touch> touching;
+  std::vector<TriggerTracker::Touch>& touching = touching_;
+  touching.clear();
   for (const std::uint32_t slot : triggerSlots_) {
     const Entry& trigger = entries_[slot];
-    const bool triggerMoves = trigger.body || trigger.collider->isController();
+    const bool triggerMoves = trigger.body || trigger.controller;
     const std::uint32_t visit = NextVisit();
     grid_.VisitBox(trigger.bounds, [&](std::uint32_t other) {
       Entry& entry = entries_[other];
       if (other == slot || entry.visit == visit) return;
       entry.visit = visit;
-      if (!triggerMoves && !entry.body && !entry.collider->isController()) return;
+      if (!triggerMoves && !entry.body && !entry.controller) return;
       if (&entry.collider->gameObject() == &trigger.collider->gameObject()) return;
       if (trigger.body && trigger.body == entry.body) return;
       if (!entry.bounds.Overlaps(trigger.bounds) || !ShapesOverlap(trigger.shape, entry.shape)) return;

@@ -70,6 +70,7 @@ class PhysicsWorld final : public SceneSystem {
   void Sync();
   // The solid colliders attached to `body`, in creation order.
   std::vector<Collider*> SolidCollidersOf(const Rigidbody& body);
+  void SolidCollidersOf(const Rigidbody& body, std::vector<Collider*>& out);
 
   // Kept by the components themselves as they are enabled, resized and disabled.
   void Add(Collider& collider);
@@ -94,6 +95,8 @@ class PhysicsWorld final : public SceneSystem {
     std::uint32_t visit = 0;
     bool dirty = false;
     bool listedAsTrigger = false;
+    // A character controller: moved by hand, so its touches count as a moving collider's.
+    bool controller = false;
     // Its shape is not finite: kept out of the grid and the trigger list.
     bool broken = false;
     // The object's other colliders, a list threaded through the entries (slot + 1; 0 ends it).
@@ -124,6 +127,8 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<GameObject*> subtree_;
   std::vector<GameObject*> bodyTree_;
   std::vector<std::pair<std::uint64_t, Contact>> foundContacts_;
+  std::vector<Handle<Rigidbody>> stepping_;
+  std::vector<TriggerTracker::Touch> touching_;
   std::uint64_t bodyEpoch_ = 1;
   std::uint64_t syncedBodyEpoch_ = 1;
   std::uint32_t visit_ = 0;

@@ -210,8 +210,16 @@ void Rigidbody::ApplyPendingMoves() {
   targetRotation_.reset();
 }
 
+namespace {
+// Lists a step fills again and again; a step runs to its end before the next one starts.
+std::vector<Contact>& ContactScratch() {
+  static std::vector<Contact> contacts;
+  return contacts;
+}
+}  // namespace
+
 bool Rigidbody::Supported(PhysicsWorld& world, const std::vector<Collider*>& solids) const {
-  std::vector<Contact> contacts;
+  std::vector<Contact>& contacts = ContactScratch();
   for (const Collider* c : solids) {
     const WorldShape lowered = c->ComputeWorldShape().Moved(Vec3(0.f, -kSupportProbe, 0.f));
     world.Contacts(lowered, transform(), true, contacts);
@@ -227,7 +235,8 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   const float dt = scene().deltaTime();
   if (!(dt > 0.f) || !IsFinite(dt)) return;
   // A collider whose shape is not finite touches nothing: Contacts finds nothing for it.
-  const std::vector<Collider*> solids = world.SolidCollidersOf(*this);
+  static std::vector<Collider*> solids;
+  world.SolidCollidersOf(*this, solids);
   // The world wakes a sleeping body that something else moved; here it wakes when its support goes.
   if (asleep_) {
     if (Supported(world, solids)) return;
@@ -263,7 +272,7 @@ void Rigidbody::Integrate(PhysicsWorld& world) {
   const Inertia inertia = ComputeInertia();
   Transform& t = transform();
   touchedBelow_ = false;
-  std::vector<Contact> contacts;
+  std::vector<Contact>& contacts = ContactScratch();
   for (int step = 0; step < steps; ++step) {
     const Vec3 next = t.position() + velocity_ * h;
     if (!IsFinite(next)) {

@@ -65,7 +65,8 @@ TriggerTracker::Pair* TriggerTracker::Find(std::uint64_t first, std::uint64_t se
 }
 
 void TriggerTracker::Update(const std::vector<Touch>& touching) {
-  std::vector<Pair> next;
+  std::vector<Pair>& next = spare_;
+  next.clear();
   next.reserve(touching.size());
   std::vector<Event> events;
   std::size_t old = 0;
@@ -84,7 +85,7 @@ void TriggerTracker::Update(const std::vector<Touch>& touching) {
     next.push_back(pair);
   }
   while (old < pairs_.size()) events.push_back({TriggerHook::Exit, pairs_[old++]});
-  pairs_ = std::move(next);
+  pairs_.swap(next);
 
   for (const Event& event : events) {
     if (event.kind != TriggerHook::Exit) {

@@ -48,6 +48,7 @@ class TriggerTracker {
   void DeliverEnterOrStay(const Event& event);
 
   std::vector<Pair> pairs_;  // sorted by (first, second)
+  std::vector<Pair> spare_;  // last frame's list, kept for its room
 };
 
 }  // namespace hl
