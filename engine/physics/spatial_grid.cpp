@@ -74,7 +74,7 @@ bool SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
   ++placed_;
   for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
     for (int y = cells.lo.y; y <= cells.hi.y; ++y) {
-      for (int z = cells.lo.z; z <= cells.hi.z; ++z) cells_[Key(x, y, z)].push_back(id);
+      for (int z = cells.lo.z; z <= cells.hi.z; ++z) CellFor(Key(x, y, z)).push_back(id);
     }
   }
   const Aabb covered{Vec3(cells.lo) * cellSize_, Vec3(cells.hi + 1) * cellSize_};
@@ -85,6 +85,28 @@ bool SpatialGrid::Set(std::uint32_t id, const Aabb& bounds) {
     extent_ = {glm::min(extent_.min, covered.min), glm::max(extent_.max, covered.max)};
   }
   return true;
+}
+
+std::vector<std::uint32_t>& SpatialGrid::CellFor(std::uint64_t key) {
+  if (2 * (cellsUsed_ + 1) > cellSlots_.size()) {
+    std::vector<CellSlot> old(std::max<std::size_t>(64, cellSlots_.size() * 2));
+    old.swap(cellSlots_);
+    const std::size_t mask = cellSlots_.size() - 1;
+    for (CellSlot& slot : old) {
+      if (slot.key == kFreeCell) continue;
+      std::size_t i = Spread(slot.key) & mask;
+      while (cellSlots_[i].key != kFreeCell) i = (i + 1) & mask;
+      cellSlots_[i] = std::move(slot);
+    }
+  }
+  const std::size_t mask = cellSlots_.size() - 1;
+  std::size_t i = Spread(key) & mask;
+  while (cellSlots_[i].key != key && cellSlots_[i].key != kFreeCell) i = (i + 1) & mask;
+  if (cellSlots_[i].key == kFreeCell) {
+    cellSlots_[i].key = key;
+    ++cellsUsed_;
+  }
+  return cellSlots_[i].ids;
 }
 
 void SpatialGrid::Remove(std::uint32_t id) {
@@ -105,8 +127,8 @@ void SpatialGrid::Unplace(std::uint32_t id) {
   for (int x = cells.lo.x; x <= cells.hi.x; ++x) {
     for (int y = cells.lo.y; y <= cells.hi.y; ++y) {
       for (int z = cells.lo.z; z <= cells.hi.z; ++z) {
-        const auto found = cells_.find(Key(x, y, z));
-        if (found != cells_.end()) EraseId(found->second, id);
+        const std::size_t slot = SlotOf(Key(x, y, z));
+        if (slot != kNoSlot) EraseId(cellSlots_[slot].ids, id);
       }
     }
   }

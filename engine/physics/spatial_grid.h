@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/world_shape.h"
@@ -114,10 +113,34 @@ class SpatialGrid {
   }
   template <class Visit>
   void VisitCell(std::uint64_t key, Visit& visit) const {
-    const auto found = cells_.find(key);
-    if (found == cells_.end()) return;
-    for (std::uint32_t id : found->second) visit(id);
+    const std::size_t slot = SlotOf(key);
+    if (slot == kNoSlot) return;
+    for (std::uint32_t id : cellSlots_[slot].ids) visit(id);
   }
+
+  // The cells in use, by key, in an open table of a power-of-two size that is at most half
+  // full; cells once used stay in it. A key never has its top bit set, so that marks a free slot.
+  static constexpr std::uint64_t kFreeCell = ~std::uint64_t{0};
+  struct CellSlot {
+    std::uint64_t key = kFreeCell;
+    std::vector<std::uint32_t> ids;
+  };
+  static std::size_t Spread(std::uint64_t key) {
+    key ^= key >> 29;
+    key *= 0xBF58476D1CE4E5B9ull;
+    key ^= key >> 32;
+    return static_cast<std::size_t>(key);
+  }
+  static constexpr std::size_t kNoSlot = ~std::size_t{0};
+  std::size_t SlotOf(std::uint64_t key) const {
+    if (cellSlots_.empty()) return kNoSlot;
+    const std::size_t mask = cellSlots_.size() - 1;
+    for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+      if (cellSlots_[i].key == key) return i;
+      if (cellSlots_[i].key == kFreeCell) return kNoSlot;
+    }
+  }
+  std::vector<std::uint32_t>& CellFor(std::uint64_t key);
   template <class Visit>
   void VisitPlaced(Visit& visit) const {
     for (std::uint32_t id = 0; id < placements_.size(); ++id) {
@@ -127,7 +150,8 @@ class SpatialGrid {
 
   float cellSize_;
   float inverseCellSize_;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  std::vector<CellSlot> cellSlots_;
+  std::size_t cellsUsed_ = 0;
   std::vector<Placement> placements_;
   std::vector<std::uint32_t> large_;
   std::size_t placed_ = 0;
