@@ -80,9 +80,12 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 worldUp) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+  if (matrixAt_ != 0 && UnchangedSince(matrixAt_)) return worldMatrix_;
   Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1.f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixAt_ = changes_;
+  return worldMatrix_;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }

@@ -132,13 +132,15 @@ class Transform {
   mutable bool scaleStale_ = true;
   static inline std::uint64_t changes_ = 1;
   std::uint64_t changedAt_ = 0;
-  // The world position, and the last point put through TransformPoint, with the counts they
-  // were worked out at (0: never); the same numbers in give the same bits out.
+  // The world position, the last point put through TransformPoint and the world matrix, with
+  // the counts they were worked out at (0: never); the same numbers in give the same bits out.
   mutable Vec3 worldPosition_{0.f};
   mutable std::uint64_t positionAt_ = 0;
   mutable Vec3 pointIn_{0.f};
   mutable Vec3 pointOut_{0.f};
   mutable std::uint64_t pointAt_ = 0;
+  mutable Mat4 worldMatrix_{1.f};
+  mutable std::uint64_t matrixAt_ = 0;
 };
 
 }  // namespace hl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace hl {
 namespace {
@@ -139,27 +141,62 @@ float BoxReach(const WorldShape& box, Vec3 axis) {
 // Edge axes win only when clearly shallower, so boxes resting on faces get face normals.
 constexpr float kEdgePreference = 1.05f;
 
+// Four floats side by side: every lane rounds exactly as the same sum of products on single
+// floats would, so a box's three axes are measured at once with the same numbers as one by one.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::uint32_t __attribute__((vector_size(16)));
+
+Lanes Broadcast(float value) { return Lanes{value, value, value, value}; }
+
+// What std::fabs does to each lane: the sign bit cleared.
+Lanes Magnitude(Lanes value) {
+  LaneBits bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  bits &= LaneBits{0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu, 0x7FFFFFFFu};
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// A box's axes taken apart by coordinate (lane k: axis k), and its half extents.
+struct BoxLanes {
+  Lanes x, y, z, half;
+};
+
+BoxLanes LanesOf(const WorldShape& box) {
+  const glm::mat3& a = box.axes;
+  return {Lanes{a[0].x, a[1].x, a[2].x, 0.f}, Lanes{a[0].y, a[1].y, a[2].y, 0.f}, Lanes{a[0].z, a[1].z, a[2].z, 0.f},
+          Lanes{box.halfExtents.x, box.halfExtents.y, box.halfExtents.z, 0.f}};
+}
+
+// BoxReach, lane by lane: |dot(axis, axis k)| times half extent k, summed in order.
+float ReachOf(const BoxLanes& box, Vec3 axis) {
+  const Lanes along = (Broadcast(axis.x) * box.x + Broadcast(axis.y) * box.y) + Broadcast(axis.z) * box.z;
+  const Lanes reach = Magnitude(along) * box.half;
+  return (reach[0] + reach[1]) + reach[2];
+}
+
 // Most pairs that get this far overlap, so all fifteen axes are looked at: kept inline, with
-// the centres' offset worked out once.
-[[gnu::always_inline]] inline void ConsiderBoxPair(AxisSearch& search, const WorldShape& moving,
-                                                   const WorldShape& fixed, Vec3 between, Vec3 axis,
-                                                   float preference) {
+// the centres' offset and the boxes' axes by coordinate worked out once.
+[[gnu::always_inline]] inline void ConsiderBoxPair(AxisSearch& search, const BoxLanes& moving, const BoxLanes& fixed,
+                                                   Vec3 between, Vec3 axis, float preference) {
   const float length = glm::length(axis);
   if (length < 1e-6f) return;
   axis /= length;
   const float offset = glm::dot(between, axis);
-  const float reach = BoxReach(moving, axis) + BoxReach(fixed, axis);
+  const float reach = ReachOf(moving, axis) + ReachOf(fixed, axis);
   search.Consider(axis, reach - offset, reach + offset, preference);
 }
 
 std::optional<Penetration> BoxBox(const WorldShape& moving, const WorldShape& fixed) {
   AxisSearch search;
   const Vec3 between = moving.center - fixed.center;
-  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, moving, fixed, between, fixed.axes[i], 1.f);
-  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, moving, fixed, between, moving.axes[i], 1.f);
+  const BoxLanes m = LanesOf(moving);
+  const BoxLanes f = LanesOf(fixed);
+  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, m, f, between, fixed.axes[i], 1.f);
+  for (int i = 0; i < 3 && !search.separated; ++i) ConsiderBoxPair(search, m, f, between, moving.axes[i], 1.f);
   for (int i = 0; i < 3 && !search.separated; ++i) {
     for (int j = 0; j < 3 && !search.separated; ++j) {
-      ConsiderBoxPair(search, moving, fixed, between, glm::cross(moving.axes[i], fixed.axes[j]), kEdgePreference);
+      ConsiderBoxPair(search, m, f, between, glm::cross(moving.axes[i], fixed.axes[j]), kEdgePreference);
     }
   }
   if (search.separated) return std::nullopt;
