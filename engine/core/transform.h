@@ -29,7 +29,8 @@ struct TransformJournal {
 // Every object has exactly one; it lives and dies with its object.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  // A new transform is newer than anything worked out before it.
+  explicit Transform(GameObject& owner) : owner_(&owner) { Stamp(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -75,6 +76,16 @@ class Transform {
   void Translate(Vec3 worldOffset) { SetPosition(position() + worldOffset); }
   void Rotate(Vec3 localEulerDegrees) { SetLocalRotation(localRotation_ * QuatFromEuler(localEulerDegrees)); }
 
+  // Every change of a pose or a parent takes the next count of one counter, so what was worked
+  // out from this transform's world pose at ChangeCount() still holds while UnchangedSince it.
+  static std::uint64_t ChangeCount() { return changes_; }
+  bool UnchangedSince(std::uint64_t count) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->changedAt_ > count) return false;
+    }
+    return true;
+  }
+
   // Changes of this transform are entered in `journal` from now on; one journal per transform.
   void SetJournal(TransformJournal* journal) { journal_ = journal; }
 
@@ -108,15 +119,7 @@ class Transform {
   void ScaleChanged();
   void MarkRotationStale();
   void MarkScaleStale();
-  // Every change of a pose or a parent takes the next count of one counter, so a world point
-  // worked out at some count still holds while nothing from here up changed after it.
   void Stamp() { changedAt_ = ++changes_; }
-  bool UnchangedSince(std::uint64_t count) const {
-    for (const Transform* t = this; t; t = t->parent_) {
-      if (t->changedAt_ > count) return false;
-    }
-    return true;
-  }
 
   GameObject* owner_;
   Vec3 localPosition_{0.f};

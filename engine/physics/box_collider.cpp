@@ -13,8 +13,11 @@ void BoxCollider::SetSize(Vec3 size) {
 
 WorldShape BoxCollider::ComputeWorldShape() const {
   const Transform& t = transform();
-  return WorldShape::Box(t.TransformPoint(center_), glm::mat3_cast(t.rotation()),
-                         glm::abs(size_ * t.lossyScale()) * 0.5f);
+  if (keptAt_ != 0 && t.UnchangedSince(keptAt_)) return keptShape_;
+  keptShape_ = WorldShape::Box(t.TransformPoint(center_), glm::mat3_cast(t.rotation()),
+                               glm::abs(size_ * t.lossyScale()) * 0.5f);
+  keptAt_ = Transform::ChangeCount();
+  return keptShape_;
 }
 
 void BoxCollider::Fields(FieldVisitor& fields) {

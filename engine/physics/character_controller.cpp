@@ -48,9 +48,12 @@ void CharacterController::SetSkinWidth(float width) {
 
 WorldShape CharacterController::ComputeWorldShape() const {
   const Transform& t = transform();
+  if (keptAt_ != 0 && t.UnchangedSince(keptAt_)) return keptShape_;
   const Vec3 scale = glm::abs(t.lossyScale());
-  return WorldShape::CapsuleAlong(t.position() + center_ * scale, Vec3(0.f, 1.f, 0.f),
-                                  std::fabs(radius_) * std::max(scale.x, scale.z), std::fabs(height_) * scale.y);
+  keptShape_ = WorldShape::CapsuleAlong(t.position() + center_ * scale, Vec3(0.f, 1.f, 0.f),
+                                        std::fabs(radius_) * std::max(scale.x, scale.z), std::fabs(height_) * scale.y);
+  keptAt_ = Transform::ChangeCount();
+  return keptShape_;
 }
 
 CollisionFlags CharacterController::Move(Vec3 motion) {

@@ -68,6 +68,7 @@ void Collider::KeepFinite(Vec3& value, Vec3 fallback, const char* what) const {
 }
 
 void Collider::ShapeChanged() {
+  keptAt_ = 0;
   if (world_) world_->ShapeChanged(*this);
 }
 

@@ -54,6 +54,10 @@ class Collider : public Component {
   void KeepFinite(Vec3& value, Vec3 fallback, const char* what) const;
 
   Vec3 center_{0.f};
+  // The world shape as last worked out, while the transforms it came from stay as they were
+  // and ShapeChanged is not called (0: none kept).
+  mutable WorldShape keptShape_;
+  mutable std::uint64_t keptAt_ = 0;
 
  private:
   friend class PhysicsWorld;
