@@ -53,7 +53,8 @@ SegmentPair ClosestSegmentSegment(Vec3 p1, Vec3 q1, Vec3 p2, Vec3 q2) {
   return {c1, c2, glm::dot(gap, gap)};
 }
 
-float OutsideDistanceSquared(Vec3 local, Vec3 half) {
+// Asked a few times for every capsule near a box: kept inline.
+[[gnu::always_inline]] inline float OutsideDistanceSquared(Vec3 local, Vec3 half) {
   const Vec3 outside = glm::max(glm::abs(local) - half, Vec3(0.f));
   return glm::dot(outside, outside);
 }
