@@ -24,6 +24,7 @@
 #include "engine/store/sqlite_store.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
+#include "game/flow/story_script.h"
 
 namespace sim {
 namespace {
@@ -175,8 +176,8 @@ int RunSim(const SimOptions& options) {
   if (bot) bot->Finish(scene, cleared);
   const int played = bot && !cleared && printed == kExitOk ? kExitDumpMissing : printed;
   const int status = pictured ? played : kExitBadUsage;
-  // Scenes loaded and templates copied by the play itself.
-  if (const int faults = contentFaults + hl::TemplateFaultsSoFar(); faults > 0) {
+  // Scenes loaded, templates copied and the story script read by the play itself.
+  if (const int faults = contentFaults + hl::TemplateFaultsSoFar() + game::StoryScriptFaultsSoFar(); faults > 0) {
     Fail("the content loaded during the run has " + std::to_string(faults) + (faults == 1 ? " fault" : " faults") +
          ", named above");
     return kExitBadUsage;

@@ -206,6 +206,17 @@ StoryScriptLoad LoadStoryScript(const std::string& file) {
   return ParseStoryScript(text, file);
 }
 
+namespace {
+
+int& StoryScriptFaults() {
+  static int faults = 0;
+  return faults;
+}
+
+}  // namespace
+
+int StoryScriptFaultsSoFar() { return StoryScriptFaults(); }
+
 const StoryScript& SharedStoryScript() {
   static std::map<std::string, StoryScript> loaded;
   const std::string& root = hl::Resources::ContentRoot();
@@ -213,6 +224,7 @@ const StoryScript& SharedStoryScript() {
   if (found == loaded.end()) {
     StoryScriptLoad load = LoadStoryScript(hl::Resources::FileOf("story/script"));
     for (const std::string& error : load.errors) hl::Debug::LogError(error);
+    StoryScriptFaults() += static_cast<int>(load.errors.size());
     found = loaded.emplace(root, std::move(load.script)).first;
   }
   return found->second;

@@ -59,4 +59,7 @@ StoryScriptLoad LoadStoryScript(const std::string& file);
 // go to the log.
 const StoryScript& SharedStoryScript();
 
+// Faults found in the scripts read so far in this process, so that a run can fail on them.
+int StoryScriptFaultsSoFar();
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/app/sim_run_support.h"
@@ -54,4 +55,15 @@ TEST_CASE("a fault in the scene's content is a clear error naming file, object a
     CHECK(result.err.find(c.field) != std::string::npos);
     CHECK(result.err.find("Game.json") != std::string::npos);
   }
+}
+
+TEST_CASE("a damaged story script plays as empty pages, names its file, and the run ends with exit status 2") {
+  ScratchFolder folder;
+  std::filesystem::copy(std::string(HL_SOURCE_DIR) + "/content", folder / "content",
+                        std::filesystem::copy_options::recursive);
+  folder.Write("content/story/script.json", R"json({"Prologue": [)json");
+  const auto result = RunSim({"--content", folder / "content", "--frames", "30", "--dump-store"});
+  CHECK(result.status == 2);
+  CHECK(result.err.find("script.json") != std::string::npos);
+  CHECK(result.err.find("the content loaded during the run has") != std::string::npos);
 }
