@@ -39,8 +39,6 @@ Vec3 EulerFromQuat(Quat q) {
 }
 
 namespace {
-bool IsFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 // A finite vector whose squared length overflows, scaled down so that its largest part is 1.
 Vec3 Squarable(Vec3 v) {
   if (std::isfinite(glm::dot(v, v))) return v;

@@ -47,7 +47,9 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  const Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
+  if (!Accepts(IsFinite(local), "position")) return;
+  localPosition_ = local;
   Touch();
 }
 
@@ -60,9 +62,20 @@ Quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quat world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  const Quat local = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  if (!Accepts(IsFinite(local), "rotation")) return;
+  localRotation_ = local;
   RotationChanged();
   Touch();
+}
+
+bool Transform::Refuse(const char* what) {
+  if (!refusalSaid_) {
+    refusalSaid_ = true;
+    Debug::LogWarning(owner_->path() + ": a " + what +
+                      " that is not a finite number is ignored; the transform keeps its pose");
+  }
+  return false;
 }
 
 Vec3 Transform::lossyScale() const {

@@ -38,24 +38,30 @@ class Transform {
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
+    if (!Accepts(IsFinite(p), "position")) return;
     localPosition_ = p;
     Touch();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
-    localRotation_ = glm::normalize(q);
+    const Quat unit = glm::normalize(q);
+    if (!Accepts(IsFinite(unit), "rotation")) return;
+    localRotation_ = unit;
     RotationChanged();
     Touch();
   }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (!Accepts(IsFinite(s), "scale")) return;
     localScale_ = s;
     ScaleChanged();
     Touch();
   }
   Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
   void SetLocalEulerAngles(Vec3 degrees) {
-    localRotation_ = QuatFromEuler(degrees);
+    const Quat rotation = QuatFromEuler(degrees);
+    if (!Accepts(IsFinite(rotation), "rotation")) return;
+    localRotation_ = rotation;
     RotationChanged();
     Touch();
   }
@@ -113,6 +119,10 @@ class Transform {
   friend class Scene;
   void DetachFromParent();
   void Touch();
+  // A pose that is not a number would stay for good and spread to every child; such a write is
+  // ignored, said once per transform.
+  bool Accepts(bool finite, const char* what) { return finite || Refuse(what); }
+  bool Refuse(const char* what);
   // The world rotation and scale are kept until this transform or one above it changes; a
   // stale transform has only stale ones below it, so marking stops where they already are.
   void RotationChanged();
@@ -133,6 +143,7 @@ class Transform {
   mutable Vec3 worldScale_{1.f};
   mutable bool rotationStale_ = true;
   mutable bool scaleStale_ = true;
+  bool refusalSaid_ = false;
   static inline std::uint64_t changes_ = 1;
   std::uint64_t changedAt_ = 0;
   // The world position, the last point put through TransformPoint and the world matrix, with

@@ -11,11 +11,6 @@ namespace hl {
 // Checks and measures that stay sound for any float the game hands the physics: a NaN or an
 // infinity never enters a shape or a body, and lengths of huge vectors do not overflow.
 
-// Zero times a finite number is zero, times a NaN or an infinity NaN: one sum checks a vector.
-inline bool IsFinite(float v) { return std::isfinite(v); }
-inline bool IsFinite(Vec3 v) { return v.x * 0.f + v.y * 0.f + v.z * 0.f == 0.f; }
-inline bool IsFinite(Quat q) { return q.x * 0.f + q.y * 0.f + q.z * 0.f + q.w * 0.f == 0.f; }
-
 // The length of a finite vector, exact where glm::length would overflow (components past 1e19).
 inline float SafeLength(Vec3 v) {
   const float length = glm::length(v);

@@ -47,7 +47,7 @@ struct Crossing {
 
 }  // namespace
 
-TEST_CASE("a collider whose place or scale is not a number is left out until it is whole again") {
+TEST_CASE("a collider told to stand or grow where no number is keeps its place and size, and still blocks") {
   struct Case {
     const char* what;
     std::function<void(Transform&)> breakIt;
@@ -64,16 +64,10 @@ TEST_CASE("a collider whose place or scale is not a number is left out until it 
     REQUIRE(world.Found());
     LogCapture log;
     c.breakIt(world.crate->transform());
-    CHECK_FALSE(world.Found());
-    CHECK(world.Walk() == doctest::Approx(4.f));
-    CHECK(Finite(world.hero->transform().position()));
     CHECK(log.Contains("crate"));
-
-    world.crate->transform().SetPosition({2.f, 1.f, 0.f});
-    world.crate->transform().SetLocalScale(Vec3(1.f));
     CHECK(world.Found());
-    world.hero->transform().SetPosition({-2.f, 0.f, 0.f});
     CHECK(world.Walk() == doctest::Approx(0.5f).epsilon(1e-3));
+    CHECK(Finite(world.hero->transform().position()));
   }
 }
 
@@ -106,14 +100,13 @@ TEST_CASE("shape sizes that are not numbers are refused with a log line; the sha
   }
 }
 
-TEST_CASE("a mover standing where no number is refuses to move and leaves others alone") {
+TEST_CASE("a mover told to stand where no number is keeps its place and moves on from there") {
   Crossing world;
-  world.hero->transform().SetPosition({kNaN, 0.f, 0.f});
   LogCapture log;
-  CHECK(world.hero->Move({1.f, 0.f, 0.f}) == CollisionFlags::None);
+  world.hero->transform().SetPosition({kNaN, 0.f, 0.f});
   CHECK(log.Contains("hero"));
+  CHECK(Finite(world.hero->transform().position()));
   CHECK(world.Found());
-  world.hero->transform().SetPosition({-2.f, 0.f, 0.f});
   CHECK(world.Walk() == doctest::Approx(0.5f).epsilon(1e-3));
 }
 
