@@ -33,7 +33,6 @@ class Friend : public FriendBase<Friend> {
   const char* RagdollPath() const override { return "Prefabs/Edward_Ragdoll"; }
   const char* NewCharaModelPath() const override { return "Prefabs/NewChara/Edward_FBX"; }
   const char* NewCharaRagdollPath() const override { return "Prefabs/NewChara/Edward_FBX_ragdoll"; }
-  const char* TypeName() const override { return "Friend"; }
 };
 
 }  // namespace game

@@ -145,7 +145,7 @@ void FriendBase<Self>::StartUp() {
                                               {"fillSprite", bool(fillSprite)},
                                               {"healingEffectFriend", bool(healingEffectFriend)}};
     OwnReferences(references);
-    LogMissingReferences(*this, TypeName(), references);
+    LogMissingReferences(*this, references);
   }
   SetAnim("idle");
   Subscribe();

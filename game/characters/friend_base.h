@@ -120,7 +120,6 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   virtual const char* NewCharaRagdollPath() const = 0;
   // Runs last in every frame in which the companion acts.
   virtual void AfterStep() {}
-  virtual const char* TypeName() const = 0;
   // The scene references only this companion has, for the note of what the scene left out.
   virtual void OwnReferences(std::vector<SceneReference>&) const {}
 

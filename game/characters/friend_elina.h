@@ -43,7 +43,6 @@ class FriendElina : public FriendBase<FriendElina> {
   const char* NewCharaModelPath() const override { return "Prefabs/NewChara/Elina_FBX"; }
   const char* NewCharaRagdollPath() const override { return "Prefabs/NewChara/Elina_FBX_ragdoll"; }
   void AfterStep() override;
-  const char* TypeName() const override { return "FriendElina"; }
   void OwnReferences(std::vector<SceneReference>& references) const override {
     references.push_back({"friendEdward", bool(friendEdward)});
     references.push_back({"lastIslandLock", bool(lastIslandLock)});

@@ -119,11 +119,10 @@ void Player::Start() {
     }
   }
   // The boss and the fishing rod may be left out; the rest the hero needs to walk, fight and show.
-  LogMissingReferences(*this, "Player",
-                       {{"characterController", bool(characterController)}, {"bagManager", bool(bagManager)},
-                        {"myCamera", bool(myCamera)}, {"animator", bool(animator)}, {"fillSprite", bool(fillSprite)},
-                        {"leftPoint", bool(leftPoint)}, {"rightPoint", bool(rightPoint)},
-                        {"healingEffect", bool(healingEffect)}});
+  LogMissingReferences(*this, {{"characterController", bool(characterController)}, {"bagManager", bool(bagManager)},
+                               {"myCamera", bool(myCamera)}, {"animator", bool(animator)},
+                               {"fillSprite", bool(fillSprite)}, {"leftPoint", bool(leftPoint)},
+                               {"rightPoint", bool(rightPoint)}, {"healingEffect", bool(healingEffect)}});
   SetAnim("idle");
 
   const hl::Handle<Player> self(this);

@@ -43,7 +43,7 @@ void EnemyBoat::Fields(hl::FieldVisitor& fields) {
 }
 
 void EnemyBoat::Start() {
-  LogMissingReferences(*this, "EnemyBoat", {{"fillSprite", bool(fillSprite)}, {"child", bool(child)}, {"rig", bool(rig)}});
+  LogMissingReferences(*this, {{"fillSprite", bool(fillSprite)}, {"child", bool(child)}, {"rig", bool(rig)}});
   firstPos = transform().position();
   if (UserData::IsClearFirstIsland() != 0) gameObject().SetActive(false);
 }

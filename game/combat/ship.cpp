@@ -73,11 +73,10 @@ PlayerBoat::Bounds PlayerBoat::CurrentBounds() const {
 }
 
 void PlayerBoat::Start() {
-  LogMissingReferences(*this, "PlayerBoat",
-                       {{"myCamera", bool(myCamera)}, {"child", bool(child)}, {"childWave", bool(childWave)},
-                        {"rig", bool(rig)}, {"rocketBase", bool(rocketBase)}, {"island1", bool(island1)},
-                        {"seaLock0", bool(seaLock0)}, {"seaLock1", bool(seaLock1)},
-                        {"fillSprite", bool(fillSprite)}, {"waveParticle", bool(waveParticle)}});
+  LogMissingReferences(*this, {{"myCamera", bool(myCamera)}, {"child", bool(child)}, {"childWave", bool(childWave)},
+                               {"rig", bool(rig)}, {"rocketBase", bool(rocketBase)}, {"island1", bool(island1)},
+                               {"seaLock0", bool(seaLock0)}, {"seaLock1", bool(seaLock1)},
+                               {"fillSprite", bool(fillSprite)}, {"waveParticle", bool(waveParticle)}});
   rigSmoothPosition = position();
   sailingHeight_ = rigSmoothPosition.y;
 }

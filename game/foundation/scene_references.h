@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/component_registry.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/log/debug.h"
@@ -15,10 +16,10 @@ struct SceneReference {
   bool present;
 };
 
-// One log line naming every scene reference `component` was placed without. What needs them
-// is skipped while they are missing; the rest of the game plays on.
-inline void LogMissingReferences(const hl::Component& component, std::string_view type,
-                                 const std::vector<SceneReference>& references) {
+// One log line naming every scene reference `component` was placed without, and its type as
+// scene files name it. What needs them is skipped while they are missing; the rest of the game
+// plays on.
+inline void LogMissingReferences(const hl::Component& component, const std::vector<SceneReference>& references) {
   std::string missing;
   for (const SceneReference& reference : references) {
     if (reference.present) continue;
@@ -26,8 +27,8 @@ inline void LogMissingReferences(const hl::Component& component, std::string_vie
     missing += reference.field;
   }
   if (missing.empty()) return;
-  hl::Debug::LogWarning(component.gameObject().path() + ": " + std::string(type) + " has no " + missing +
-                        " in the scene; it plays on without");
+  hl::Debug::LogWarning(component.gameObject().path() + ": " + hl::ComponentRegistry::Instance().NameOf(component) +
+                        " has no " + missing + " in the scene; it plays on without");
 }
 
 }  // namespace game

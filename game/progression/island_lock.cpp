@@ -49,7 +49,7 @@ std::vector<SceneReference> LockBase::References() const {
 }
 
 void LockBase::Start() {
-  LogMissingReferences(*this, TypeName(), References());
+  LogMissingReferences(*this, References());
   if (hl::SaveStore::GetInt(FlagKey()) == 1) {
     if (hl::GameObject* island = IslandRef.get()) island->SetActive(true);
     gameObject().SetActive(false);

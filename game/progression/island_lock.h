@@ -50,7 +50,6 @@ class LockBase : public hl::Component {
 
   // The scene references the lock works with, for the log line when some are missing.
   virtual std::vector<SceneReference> References() const;
-  virtual const char* TypeName() const = 0;
 
   void RefreshDisplay();
 };
@@ -75,7 +74,6 @@ class IslandLock final : public LockBase {
   void Open() override;
   void ShowOpened() override;
   std::vector<SceneReference> References() const override;
-  const char* TypeName() const override { return "IslandLock"; }
 
  private:
   void ShowNextZones();
@@ -96,7 +94,6 @@ class SeaLock final : public LockBase {
   int Step() const override { return 1; }
   bool PayerPosition(hl::Vec3& position) override;
   void Open() override;
-  const char* TypeName() const override { return "SeaLock"; }
 
  private:
   hl::Handle<hl::Component> boat_;
