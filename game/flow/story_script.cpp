@@ -15,6 +15,12 @@ using hl::detail::Json;
 constexpr std::array<const char*, kStories.size()> kSpeakers = {"NNKKKNNEEKKNNNNNN", "NNNEEEKK", "NNLKKLLEENLLKLNN",
                                                                 "JJKKEEJ", "KNNJJ"};
 
+// Faults of the scripts read so far in this process.
+int& StoryScriptFaults() {
+  static int faults = 0;
+  return faults;
+}
+
 int Slot(StoryType story) {
   const int index = static_cast<int>(story);
   return index >= 0 && index < static_cast<int>(kStories.size()) ? index : -1;
@@ -205,15 +211,6 @@ StoryScriptLoad LoadStoryScript(const std::string& file) {
   }
   return ParseStoryScript(text, file);
 }
-
-namespace {
-
-int& StoryScriptFaults() {
-  static int faults = 0;
-  return faults;
-}
-
-}  // namespace
 
 int StoryScriptFaultsSoFar() { return StoryScriptFaults(); }
 
