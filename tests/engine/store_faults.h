@@ -26,7 +26,7 @@ namespace store_faults {
 constexpr uid_t kNobody = 65534;
 
 // A tmpfs of its own on a fresh folder, unmounted and removed afterwards. Where the system
-// refuses the mount, `mounted()` is false and `why()` says why.
+// refuses the mount, `Ready` is false and the test says why it is skipped.
 class ScratchMount {
  public:
   ScratchMount() {
@@ -47,8 +47,11 @@ class ScratchMount {
   ScratchMount(const ScratchMount&) = delete;
   ScratchMount& operator=(const ScratchMount&) = delete;
 
-  bool mounted() const { return mounted_; }
-  const std::string& why() const { return why_; }
+  // Whether the test can go on; where there is no filesystem of its own it says it is skipped.
+  bool Ready(const char* purpose) const {
+    if (!mounted_) MESSAGE("skipped: no filesystem of our own to " << std::string(purpose) << " (" << why_ << ")");
+    return mounted_;
+  }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
 
   void SetReadOnly(bool readOnly) {

@@ -79,10 +79,7 @@ TEST_CASE("on a full disk the save is read whole, failed writes wait in memory a
   for (const bool duringPlay : {false, true}) {
     SUBCASE(duringPlay ? "the disk fills during play" : "the disk is full at launch") {
       ScratchMount disk;
-      if (!disk.mounted()) {
-        MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
-        return;
-      }
+      if (!disk.Ready("fill")) return;
       const std::string path = disk.File("save.db");
       WriteProgress(path);
       const std::string before = ReadFile(path);
@@ -119,10 +116,7 @@ TEST_CASE("on a full disk the save is read whole, failed writes wait in memory a
 
 TEST_CASE("a write group that meets a full disk waits whole and lands whole") {
   ScratchMount disk;
-  if (!disk.mounted()) {
-    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
-    return;
-  }
+  if (!disk.Ready("fill")) return;
   const std::string path = disk.File("save.db");
   WriteProgress(path);
   hl::LogCapture capture;
@@ -153,10 +147,7 @@ TEST_CASE("a write group that meets a full disk waits whole and lands whole") {
 
 TEST_CASE("a small disk filled by the store's own write-ahead log takes every write, the log folded into the save") {
   ScratchMount disk;
-  if (!disk.mounted()) {
-    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
-    return;
-  }
+  if (!disk.Ready("fill")) return;
   const std::string path = disk.File("save.db");
   WriteProgress(path);
   hl::LogCapture capture;
@@ -174,10 +165,7 @@ TEST_CASE("a small disk filled by the store's own write-ahead log takes every wr
 
 TEST_CASE("a launch on a full disk keeps the save for the next launch") {
   ScratchMount disk;
-  if (!disk.mounted()) {
-    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
-    return;
-  }
+  if (!disk.Ready("fill")) return;
   const std::string path = disk.File("save.db");
   WriteProgress(path);
   disk.Fill();
@@ -195,10 +183,7 @@ TEST_CASE("a launch on a full disk keeps the save for the next launch") {
 
 TEST_CASE("a first launch on a full disk creates the save once there is space, with every write so far") {
   ScratchMount disk;
-  if (!disk.mounted()) {
-    MESSAGE("skipped: no filesystem of our own to fill (" << disk.why() << ")");
-    return;
-  }
+  if (!disk.Ready("fill")) return;
   const std::string path = disk.File("save.db");
   disk.Fill();
   hl::LogCapture capture;
@@ -252,10 +237,7 @@ TEST_CASE("a save on a read-only filesystem gives its values; changes wait in me
   for (const Start& start : starts) {
     SUBCASE(start.name) {
       ScratchMount disk;
-      if (!disk.mounted()) {
-        MESSAGE("skipped: no filesystem of our own to make read-only (" << disk.why() << ")");
-        return;
-      }
+      if (!disk.Ready("make read-only")) return;
       const std::string path = disk.File("save.db");
       start.write(path);
       disk.SetReadOnly(true);
@@ -503,10 +485,7 @@ TEST_CASE("a damaged store is set aside with its companions or not at all") {
 
 TEST_CASE("a damaged save on a read-only filesystem stays where it is, and the game plays on defaults") {
   ScratchMount disk;
-  if (!disk.mounted()) {
-    MESSAGE("skipped: no filesystem of our own to make read-only (" << disk.why() << ")");
-    return;
-  }
+  if (!disk.Ready("make read-only")) return;
   const std::string path = disk.File("save.db");
   const std::string garbage = std::string(3000, '\x5A') + "not a store";
   WriteFile(path, garbage);
