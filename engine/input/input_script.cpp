@@ -141,16 +141,25 @@ InputScriptResult LoadInputScript(const std::string& path) {
     result.error = "cannot read the input script " + path;
     return result;
   }
-  // Hours of play fit in far less; a stray huge file must not exhaust the memory.
-  const std::uintmax_t size = std::filesystem::file_size(path, ignored);
-  if (!ignored && size > kMaxScriptBytes) {
+  // Hours of play fit in far less; a stray huge file must not exhaust the memory. The limit
+  // holds on what is read, not on the size the file claims: a device such as /dev/zero or a
+  // pipe has none and never ends.
+  std::string text;
+  char block[64 * 1024];
+  while (text.size() <= kMaxScriptBytes && in.read(block, sizeof block).gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  }
+  if (text.size() > kMaxScriptBytes) {
     InputScriptResult result;
     result.error = path + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, too large for an input script";
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  InputScriptResult result = ParseInputScript(text.str());
+  if (in.bad()) {
+    InputScriptResult result;
+    result.error = "cannot read the input script " + path;
+    return result;
+  }
+  InputScriptResult result = ParseInputScript(text);
   if (!result.ok()) result.error = path + ": " + result.error;
   return result;
 }

@@ -199,6 +199,7 @@ TEST_CASE("an input script is played into the frames; an unreadable or invalid o
       {"missing file", folder / "absent.txt", "absent.txt"},
       {"unknown action", folder.Write("bad.txt", "1 down 1 1\n2 hover 5 5\n"), "line 2"},
       {"frames out of order", folder.Write("order.txt", "5 down 1 1\n2 up 1 1\n"), "line 2"},
+      {"a device that never ends", "/dev/zero", "larger than 16 MB"},
   };
   for (const Case& c : cases) {
     CAPTURE(c.fault);

@@ -163,4 +163,10 @@ TEST_CASE("a script file is read from disk; a missing or unreadable one is an er
   std::ofstream(huge) << "1 down 10 10\n";
   std::filesystem::resize_file(huge, (std::uintmax_t{16} << 20) + 1);
   CHECK(LoadInputScript(huge).error == huge + ": larger than 16 MB, too large for an input script");
+
+  // Devices claim no size and never end: the limit holds on what is read.
+  for (const std::string endless : {"/dev/zero", "/dev/urandom"}) {
+    CAPTURE(endless);
+    CHECK(LoadInputScript(endless).error == endless + ": larger than 16 MB, too large for an input script");
+  }
 }
