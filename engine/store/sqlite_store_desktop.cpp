@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -53,6 +54,17 @@ constexpr const char* kCreateTable =
 // database itself goes last, so an interruption never leaves it beside another file's log.
 constexpr const char* kAsideOrder[] = {"-wal", "-shm", "-journal", ""};
 constexpr int kAsideNames = 100;
+
+// The write-ahead log is folded into the save once it holds this much, at every flush, and at
+// least once a minute: the log can then never take the last of a small disk, and a log that is
+// damaged costs at most what it held since.
+constexpr std::uintmax_t kFoldLogBytes = 128 * 1024;
+constexpr auto kFoldInterval = std::chrono::seconds(60);
+// Pages the save file keeps allocated beyond its data, at least as many as the log holds before
+// it is folded: folding it in then never needs space the log itself may have taken.
+constexpr sqlite3_int64 kReservePages = 32;
+// A save shorter than SQLite's header is no save, whatever SQLite makes of it.
+constexpr std::uintmax_t kHeaderBytes = 100;
 
 // How long opening waits on a lock another process holds only for a moment, and how long each
 // try at it waits before it lets go and tries again.
@@ -278,7 +290,11 @@ std::optional<Connection> OpenWritable(const std::string& name, bool create, int
     Fail(failure, Trouble::Unavailable, "the write-ahead log could not be started");
     return std::nullopt;
   }
-  if (!Run(db, "PRAGMA synchronous=NORMAL", failure) || !Run(db, kCreateTable, failure)) return std::nullopt;
+  // The log is folded in by the store itself, which then reserves the file's room again.
+  if (!Run(db, "PRAGMA synchronous=NORMAL", failure) || !Run(db, "PRAGMA wal_autocheckpoint=0", failure) ||
+      !Run(db, kCreateTable, failure)) {
+    return std::nullopt;
+  }
   c.begin = Prepare(db, "BEGIN IMMEDIATE", failure);
   c.commit = Prepare(db, "COMMIT", failure);
   c.rollback = Prepare(db, "ROLLBACK", failure);
@@ -373,6 +389,24 @@ bool ReadOnly(const std::string& path, std::vector<StoreEntry>& entries, int& sk
   return db && ReadEntries(db.get(), entries, skipped, failure);
 }
 
+// Which file a path names at this moment, to notice a save deleted or replaced under the game.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino};
+}
+
+StoreCommitHook& CommitHook() {
+  static StoreCommitHook hook;
+  return hook;
+}
+
 class SqliteStoreBackend final : public StoreBackend {
  public:
   // `connection` is empty when the file cannot be written yet: every change then waits in
@@ -384,23 +418,43 @@ class SqliteStoreBackend final : public StoreBackend {
         connection_(std::move(connection)),
         loaded_(std::move(loaded)),
         create_(create),
-        failing_(!connection_) {}
+        failing_(!connection_),
+        folded_(std::chrono::steady_clock::now()) {
+    for (const StoreEntry& entry : loaded_) all_.insert_or_assign(entry.key, entry.value);
+    if (connection_) Remember();
+  }
+
+  // Changes the file could not take are lost with the process: the log says so once, and a
+  // save this run created but never wrote into is not left behind as an empty file.
+  ~SqliteStoreBackend() override {
+    if (gaveUp_) return;
+    if (Write("write") && connection_) CheckPlace();
+    const std::size_t lost = pending_.size() + (eraseAll_ ? 1 : 0);
+    if (lost > 0) {
+      Debug::LogError("Save store \"" + path_ + "\": " + std::to_string(lost) +
+                      (lost == 1 ? " change" : " changes") + " could not be written before the game ended; " +
+                      (lost == 1 ? "it was" : "they were") + " not kept");
+    }
+    if (!connection_ && create_) {
+      std::error_code ec;
+      if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0 && !ec) fs::remove(path_, ec);
+    }
+  }
 
   std::vector<StoreEntry> LoadAll() override { return std::move(loaded_); }
 
   void Put(const std::string& key, const StoreValue& value) override {
-    pending_.insert_or_assign(key, value);
+    Queue(key, value);
     Write("write");
   }
 
   void Erase(const std::string& key) override {
-    pending_.insert_or_assign(key, std::nullopt);
+    Queue(key, std::nullopt);
     Write("delete");
   }
 
   void EraseAll() override {
-    pending_.clear();
-    eraseAll_ = true;
+    QueueEraseAll();
     Write("delete all");
   }
 
@@ -409,12 +463,9 @@ class SqliteStoreBackend final : public StoreBackend {
   void Apply(const std::vector<StoreChange>& changes) override {
     for (const StoreChange& change : changes) {
       switch (change.kind) {
-        case StoreChange::Kind::Put: pending_.insert_or_assign(change.key, change.value); break;
-        case StoreChange::Kind::Erase: pending_.insert_or_assign(change.key, std::nullopt); break;
-        case StoreChange::Kind::EraseAll:
-          pending_.clear();
-          eraseAll_ = true;
-          break;
+        case StoreChange::Kind::Put: Queue(change.key, change.value); break;
+        case StoreChange::Kind::Erase: Queue(change.key, std::nullopt); break;
+        case StoreChange::Kind::EraseAll: QueueEraseAll(); break;
       }
     }
     Write("write");
@@ -422,14 +473,26 @@ class SqliteStoreBackend final : public StoreBackend {
 
   // With synchronous=NORMAL a checkpoint syncs the write-ahead log and then the database file.
   void Flush() override {
-    if (!Write("flush") || !connection_) return;
-    if (sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
-        SQLITE_OK) {
-      Report("flush", ErrorOf(connection_->db.get()), "the changes stay safe in the write-ahead log");
-    }
+    if (!Write("flush") || !connection_ || !CheckPlace()) return;
+    if (!Fold()) Report("flush", ErrorOf(connection_->db.get()), "the changes stay safe in the write-ahead log");
   }
 
  private:
+  void Queue(const std::string& key, const std::optional<StoreValue>& value) {
+    pending_.insert_or_assign(key, value);
+    if (value) {
+      all_.insert_or_assign(key, *value);
+    } else {
+      all_.erase(key);
+    }
+  }
+
+  void QueueEraseAll() {
+    pending_.clear();
+    eraseAll_ = true;
+    all_.clear();
+  }
+
   // Writes every waiting change in one transaction; they stay waiting when it fails.
   bool Write(const char* what) {
     if (pending_.empty() && !eraseAll_) return true;
@@ -437,20 +500,24 @@ class SqliteStoreBackend final : public StoreBackend {
     std::string reason;
     int code = SQLITE_OK;
     bool ok = Transaction(reason, code);
-    // The log grows until a checkpoint at a thousand pages, so on a small disk it is the log
-    // itself that fills it: folded into the save and truncated, it gives the space back.
-    if (!ok && connection_ && code == SQLITE_FULL &&
-        sqlite3_wal_checkpoint_v2(connection_->db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
-            SQLITE_OK) {
-      ok = Transaction(reason, code);
-    }
+    // Folded into the save and truncated, a log that filled the disk gives the space back.
+    // The room it gives goes to the write first; the file's reserve is taken again afterwards.
+    if (!ok && connection_ && code == SQLITE_FULL && Fold(false)) ok = Transaction(reason, code);
     if (!ok) {
       Report(what, reason);
       return false;
     }
+    const bool recovered = failing_;
     pending_.clear();
     eraseAll_ = false;
     failing_ = false;
+    if (!CheckPlace()) return true;
+    // After a run of failures the save file may still lack the room its data needs: it takes
+    // it now, while there is space, rather than when the log has taken it again.
+    if (recovered || !reserved_ || LogBytes() >= kFoldLogBytes ||
+        std::chrono::steady_clock::now() - folded_ >= kFoldInterval) {
+      Fold();
+    }
     return true;
   }
 
@@ -469,11 +536,80 @@ class SqliteStoreBackend final : public StoreBackend {
       ok = ok && Step(statement);
     }
     ok = ok && Step(connection_->commit.get());
-    if (ok) return true;
+    if (ok) {
+      if (CommitHook()) CommitHook()(Committed());
+      return true;
+    }
     reason = ErrorOf(db);
     code = sqlite3_errcode(db);
     // A connection that cannot even undo its transaction is dropped and opened afresh later.
     if (!sqlite3_get_autocommit(db) && !Step(connection_->rollback.get())) connection_.reset();
+    return false;
+  }
+
+  // The waiting changes as the transaction just wrote them, for the commit hook of tests.
+  std::vector<StoreChange> Committed() const {
+    std::vector<StoreChange> changes;
+    if (eraseAll_) changes.push_back({StoreChange::Kind::EraseAll, {}, {}});
+    for (const auto& [key, value] : pending_) {
+      changes.push_back(value ? StoreChange{StoreChange::Kind::Put, key, *value}
+                              : StoreChange{StoreChange::Kind::Erase, key, {}});
+    }
+    return changes;
+  }
+
+  // Folds the log into the save, truncates it, and reserves the file's room again.
+  bool Fold(bool reserve = true) {
+    sqlite3* db = connection_->db.get();
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+      return false;
+    }
+    folded_ = std::chrono::steady_clock::now();
+    Failure ignored;
+    std::string pages, pageSize;
+    reserved_ = false;
+    if (reserve && Run(db, "PRAGMA page_count", ignored, &pages) && Run(db, "PRAGMA page_size", ignored, &pageSize)) {
+      sqlite3_int64 size = (std::atoll(pages.c_str()) + kReservePages) * std::atoll(pageSize.c_str());
+      reserved_ = sqlite3_file_control(db, "main", SQLITE_FCNTL_SIZE_HINT, &size) == SQLITE_OK;
+    }
+    return true;
+  }
+
+  std::uintmax_t LogBytes() const {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path_ + "-wal", ec);
+    return ec ? 0 : size;
+  }
+
+  // The files the connection writes into, as the paths name them now.
+  void Remember() {
+    file_ = IdentityOf(path_);
+    log_ = IdentityOf(path_ + "-wal");
+  }
+
+  // True while the paths still name the files the connection writes into. A save deleted while
+  // the game runs, or its log, is written again whole; another file put in its place is left alone.
+  bool CheckPlace() {
+    const std::optional<FileIdentity> file = IdentityOf(path_);
+    const std::optional<FileIdentity> log = IdentityOf(path_ + "-wal");
+    if (!log_) log_ = log;
+    if (file && file == file_ && log == log_) return true;
+    connection_.reset();
+    if (file && file != file_) {
+      gaveUp_ = true;
+      Debug::LogError("Save store \"" + path_ +
+                      "\" was replaced by another file while the game ran, which is left alone; changes stay in "
+                      "memory and will not be kept");
+      return false;
+    }
+    Debug::LogError("Save store \"" + path_ + "\" " + (file ? "lost its write-ahead log" : "was deleted") +
+                    " while the game ran; writing the whole store to it again");
+    create_ = !file;
+    reserved_ = false;
+    const std::map<std::string, StoreValue> entries = all_;
+    QueueEraseAll();
+    for (const auto& [key, value] : entries) Queue(key, value);
+    Write("write");
     return false;
   }
 
@@ -486,6 +622,7 @@ class SqliteStoreBackend final : public StoreBackend {
     if (connection) {
       connection_ = std::move(connection);
       create_ = false;
+      Remember();
       return true;
     }
     if (failure.trouble != Trouble::Unavailable) {
@@ -515,9 +652,14 @@ class SqliteStoreBackend final : public StoreBackend {
   // Changes the file has not taken yet, by key (empty: delete the key), after `eraseAll_`.
   std::map<std::string, std::optional<StoreValue>> pending_;
   bool eraseAll_ = false;
+  // Every entry as the game has it, to write the store again where its file went.
+  std::map<std::string, StoreValue> all_;
   bool create_;
   bool failing_;
   bool gaveUp_ = false;
+  bool reserved_ = false;
+  std::chrono::steady_clock::time_point folded_;
+  std::optional<FileIdentity> file_, log_;
 };
 
 std::unique_ptr<StoreBackend> Backend(const std::string& path, const std::string& name,
@@ -567,6 +709,8 @@ std::string FileName(const std::string& path) { return path.front() == '/' ? pat
 
 }  // namespace
 
+void SetStoreCommitHookForTests(StoreCommitHook hook) { CommitHook() = std::move(hook); }
+
 std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
   const std::string where = "Save store \"" + path + "\"";
   const char* const noProgress = "; playing on a memory store, progress will not be kept";
@@ -615,7 +759,20 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
       return std::make_unique<MemoryStoreBackend>();
     }
   }
-  if (type == fs::file_type::not_found) return create("");
+  if (type == fs::file_type::not_found) {
+    // SQLite would delete unread a log without its database, though a killed run's whole
+    // session may be in it: it goes aside, and the game says so.
+    std::error_code logError;
+    if (fs::file_size(path + "-wal", logError) == 0 || logError) return create("");
+    std::string moveError;
+    const std::optional<std::string> aside = MoveAside(path, moveError);
+    if (!aside) {
+      Debug::LogError(where + " is missing beside its write-ahead log, which could not be moved aside (" + moveError +
+                      ")" + noProgress);
+      return std::make_unique<MemoryStoreBackend>();
+    }
+    return create(" is missing beside its write-ahead log; moved the log to \"" + *aside + "-wal\"");
+  }
   if (type != fs::file_type::regular) {
     Debug::LogError(where + " is not a file; it is left as it is" + noProgress);
     return std::make_unique<MemoryStoreBackend>();
@@ -625,7 +782,12 @@ std::unique_ptr<StoreBackend> OpenSqliteStore(const std::string& path) {
       Debug::LogWarning(where + ": skipped " + std::to_string(skipped) + " entries that cannot be read as their kind");
     }
   };
-  if (auto connection = OpenWritableWaiting(name, false, entries, skipped, failure)) {
+  // SQLite reads a file of a byte or none as an empty database and would write over it.
+  std::error_code sizeError;
+  const std::uintmax_t size = fs::file_size(path, sizeError);
+  if (!sizeError && size < kHeaderBytes) {
+    Fail(failure, Trouble::Damaged, std::to_string(size) + (size == 1 ? " byte" : " bytes") + ", too short for a save");
+  } else if (auto connection = OpenWritableWaiting(name, false, entries, skipped, failure)) {
     warnSkipped();
     return Backend(path, name, std::move(connection), std::move(entries), false);
   }

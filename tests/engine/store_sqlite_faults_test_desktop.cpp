@@ -553,3 +553,52 @@ TEST_CASE("a store path is always a file, even when it reads like SQLite's in-me
   }
   fs::current_path(before);
 }
+
+TEST_CASE("a disk full at the first launch and freed during play takes every change from then on, however much is logged") {
+  ScratchMount disk;
+  if (!disk.Ready("fill")) return;
+  const std::string path = disk.File("save.db");
+  disk.Fill();
+  hl::LogCapture capture;
+  Open(path);
+  SaveStore::SetInt("Coins", 1);
+  CHECK(capture.entries().size() == 1);
+  disk.Free();
+  // Far more commits than the disk holds, and new keys, so the file must grow as they land.
+  for (int i = 0; i < 2000; ++i) {
+    SaveStore::SetInt("Coins", i);
+    if (i % 20 == 0) SaveStore::SetString("Entry_" + std::to_string(i), std::string(100, 'e'));
+  }
+  SaveStore::Save();
+  CHECK(capture.entries().size() == 1);
+  Close();
+  CHECK(capture.entries().size() == 1);
+  Open(path);
+  CHECK(SaveStore::GetInt("Coins") == 1999);
+  CHECK(SaveStore::GetString("Entry_1980") == std::string(100, 'e'));
+  CHECK(SaveStore::Entries().size() == 101);
+  Close();
+}
+
+TEST_CASE("changes still waiting when the game ends are named in one line, and no empty save is left behind") {
+  ScratchMount disk;
+  if (!disk.Ready("fill")) return;
+  const std::string path = disk.File("save.db");
+  disk.Fill();
+  hl::LogCapture capture;
+  Open(path);
+  SaveStore::SetInt("Coins", 10);
+  SaveStore::SetString("Name", "Kyle");
+  SaveStore::Save();
+  CHECK(capture.entries().size() == 1);
+  Close();
+  CHECK(capture.entries().size() == 2);
+  CHECK(capture.Contains("2 changes could not be written"));
+  CHECK(capture.Contains("not kept"));
+  CHECK_FALSE(fs::exists(path));
+  disk.Free();
+  hl::LogCapture next;
+  Open(path);
+  CHECK(next.entries().empty());
+  Close();
+}

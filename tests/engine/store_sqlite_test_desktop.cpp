@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
@@ -212,11 +213,10 @@ TEST_CASE("moving a damaged store aside never replaces an earlier one") {
   Close();
 }
 
-TEST_CASE("empty files and empty databases are taken as new stores") {
+TEST_CASE("a database with nothing in it is taken as a new store") {
   TempDir dir;
   const std::string path = dir.File("save.db");
-  SUBCASE("an empty file") { WriteFile(path, ""); }
-  SUBCASE("a database with nothing in it") { RunSql(path, "PRAGMA user_version = 0"); }
+  RunSql(path, "PRAGMA user_version = 0");
   hl::LogCapture capture;
   Open(path);
   SaveStore::SetInt("KEY_GameLevel", 1);
@@ -263,5 +263,115 @@ TEST_CASE("a store another process holds locked is left in place, and the game p
   sqlite3_close(other);
   Open(path);
   CHECK(SaveStore::GetInt("KEY_COIN_AMOUNT") == 90);
+  Close();
+}
+
+TEST_CASE("a save deleted while the game runs is written again whole, with one log line") {
+  struct Removal {
+    const char* name;
+    std::vector<const char*> suffixes;
+    bool thenSave;  // noticed at the next save rather than at the next write
+  };
+  const Removal removals[] = {{"the save file", {""}, false},
+                              {"the save file and its log", {"", "-wal"}, false},
+                              {"the save file, before a save", {"", "-wal"}, true},
+                              {"its log", {"-wal"}, false}};
+  for (const Removal& removal : removals) {
+    SUBCASE(removal.name) {
+      TempDir dir;
+      const std::string path = dir.File("save.db");
+      Open(path);
+      SaveStore::SetInt("Coins", 120);
+      SaveStore::SetString("Name", "Kyle");
+      SaveStore::Save();
+      SaveStore::SetInt("StoryIndex", 2);
+      for (const char* suffix : removal.suffixes) REQUIRE(fs::remove(path + suffix));
+      hl::LogCapture capture;
+      if (removal.thenSave) SaveStore::Save();
+      SaveStore::SetInt("Coins", 125);
+      CHECK(capture.entries().size() == 1);
+      CHECK(capture.Contains(path));
+      SaveStore::SetInt("StoryIndex", 3);
+      Close();
+      CHECK(capture.entries().size() == 1);
+      Open(path);
+      CHECK(SaveStore::GetInt("Coins") == 125);
+      CHECK(SaveStore::GetString("Name") == "Kyle");
+      CHECK(SaveStore::GetInt("StoryIndex") == 3);
+      CHECK(capture.entries().size() == 1);
+      Close();
+    }
+  }
+}
+
+TEST_CASE("a save too short to be one, or a log without its save, is set aside with one line") {
+  struct Leftover {
+    const char* name;
+    const char* suffix;  // of the file that is set aside
+    void (*make)(const std::string& path);
+  };
+  const Leftover leftovers[] = {
+      {"an empty save", "", [](const std::string& path) { WriteFile(path, ""); }},
+      {"a save of one byte", "", [](const std::string& path) { WriteFile(path, "S"); }},
+      {"the log of a killed run whose save is gone", "-wal",
+       [](const std::string& path) {
+         const pid_t child = fork();
+         REQUIRE(child >= 0);
+         if (child == 0) {
+           Open(path);
+           SaveStore::SetInt("Coins", 1210);
+           SaveStore::SetInt("StoryIndex", 2);
+           raise(SIGKILL);
+         }
+         int status = 0;
+         REQUIRE(waitpid(child, &status, 0) == child);
+         REQUIRE(fs::file_size(path + "-wal") > 0);
+         REQUIRE(fs::remove(path));
+       }},
+  };
+  for (const Leftover& leftover : leftovers) {
+    SUBCASE(leftover.name) {
+      TempDir dir;
+      const std::string path = dir.File("save.db");
+      leftover.make(path);
+      const std::string kept = ReadFile(path + leftover.suffix);
+      hl::LogCapture capture;
+      Open(path);
+      CHECK(capture.entries().size() == 1);
+      CHECK(capture.Contains("save.db.damaged"));
+      CHECK((ReadFile(path + ".damaged" + leftover.suffix) == kept));
+      CHECK(SaveStore::Entries().empty());
+      SaveStore::SetInt("Coins", 5);
+      Close();
+      hl::LogCapture next;
+      Open(path);
+      CHECK(SaveStore::GetInt("Coins") == 5);
+      CHECK(next.entries().empty());
+      Close();
+    }
+  }
+}
+
+TEST_CASE("a damaged write-ahead log costs only the writes since the log was last folded into the save") {
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  constexpr int kWrites = 500;
+  const pid_t child = fork();
+  REQUIRE(child >= 0);
+  if (child == 0) {
+    Open(path);
+    for (int i = 1; i <= kWrites; ++i) SaveStore::SetInt("Coins", i);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  REQUIRE(waitpid(child, &status, 0) == child);
+  std::string log = ReadFile(path + "-wal");
+  // A byte of the first frame's page: SQLite drops that frame and every one after it.
+  REQUIRE(log.size() > 100);
+  log[32 + 24 + 10] ^= 0x5A;
+  WriteFile(path + "-wal", log);
+  Open(path);
+  // A fold's worth of log holds a few dozen such writes.
+  CHECK(SaveStore::GetInt("Coins") > kWrites - 50);
   Close();
 }
