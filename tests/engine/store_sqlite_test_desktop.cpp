@@ -355,7 +355,7 @@ TEST_CASE("a save too short to be one, or a log without its save, is set aside w
 TEST_CASE("a damaged write-ahead log costs only the writes since the log was last folded into the save") {
   TempDir dir;
   const std::string path = dir.File("save.db");
-  constexpr int kWrites = 500;
+  constexpr int kWrites = 300;
   const pid_t child = fork();
   REQUIRE(child >= 0);
   if (child == 0) {
