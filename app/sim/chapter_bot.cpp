@@ -340,7 +340,7 @@ void ChapterBot::AtSea(hl::Scene& scene) {
   }
   if (!lock) {
     // The open sea's far edge, in the middle: close enough to the island to land.
-    GoTo(at, {0.f, 0.f, bounds.maxZ - 1.f}, boat->direction, 1.f);
+    GoTo(at, {0.f, 0.f, bounds.maxZ}, boat->direction, 1.f);
     return;
   }
   const hl::Vec3 lockAt = lock->transform().position();
@@ -364,8 +364,9 @@ void ChapterBot::AtSea(hl::Scene& scene) {
     Release();
     return;
   }
+  // Off its stern, within reach of the guns: the hulls are solid, so she stops short of it.
   const hl::Vec3 p = target->transform().position();
-  GoTo(at, {p.x, 0.f, std::min(p.z - 2.f, bounds.maxZ - 1.f)}, boat->direction, 2.5f);
+  GoTo(at, {p.x, 0.f, std::min(p.z - 4.5f, bounds.maxZ - 1.f)}, boat->direction, 2.5f);
 }
 
 bool ChapterBot::BagTask(hl::Scene& scene) {

@@ -15,6 +15,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/foundation/scene_references.h"
 #include "game/combat/afloat.h"
+#include "game/combat/enemy_ship.h"
+#include "game/combat/hull.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/delay_extension.h"
@@ -81,34 +83,56 @@ void PlayerBoat::Start() {
   sailingHeight_ = rigSmoothPosition.y;
 }
 
-std::optional<hl::Vec3> PlayerBoat::TouchedSeaPoint() const {
+std::optional<hl::Vec3> PlayerBoat::TouchedSeaPoint(hl::Vec3 screen) const {
   const hl::Camera* camera = myCamera.get();
   if (!camera) return std::nullopt;
   std::optional<hl::Vec3> point;
-  const hl::Ray ray = camera->ScreenPointToRay(hl::Input::mousePosition());
+  const hl::Ray ray = camera->ScreenPointToRay(screen);
   for (const hl::RaycastHit& hit : hl::Physics::RaycastAll(ray, hl::Physics::kInfinity, hl::Physics::kAllLayers)) {
     if (hit.collider && hit.collider->CompareTag(TagName::GROUND)) point = hit.point;
   }
   return point;
 }
 
+void PlayerBoat::ClampToBounds(hl::Vec3& point) const {
+  const Bounds bounds = CurrentBounds();
+  point.x = std::clamp(point.x, bounds.minX, bounds.maxX);
+  point.z = std::clamp(point.z, bounds.minZ, bounds.maxZ);
+}
+
 void PlayerBoat::Update() {
   if (hl::Rigidbody* body = rig.get()) HoldAfloat(*body, sailingHeight_);
+  // Whatever moved her since the last frame (a current, the physics of her body) moved the
+  // steering target with her: it moves her for good.
+  rigSmoothPosition = position() + lead_;
+  ClampToBounds(rigSmoothPosition);
   GameManager* manager = GameManager::Instance();
   if (hl::SpriteRenderer* bar = fillSprite.get(); bar && manager) {
     if (const hl::GameObject* camera = manager->mainCamera.get()) bar->transform().LookAt(camera->transform().position());
   }
+  ShowReload();
+  Sail();
+  KeepClearOfHulls();
+  // With the finger up the target rests on the ship: the next press starts from where she is.
+  if (!hl::Input::GetMouseButton(0) || hl::UiPointer::Captured()) rigSmoothPosition = position();
+  lead_ = rigSmoothPosition - position();
+}
+
+void PlayerBoat::Sail() {
+  GameManager* manager = GameManager::Instance();
   if ((manager && manager->IsShowStory) || StopMoving) return;
-  if (hl::Input::mousePosition().y > touchTopY * static_cast<float>(hl::Device::ScreenHeight())) return;
+  const hl::Vec3 pointer = hl::Input::mousePosition();
+  if (pointer.y > touchTopY * static_cast<float>(hl::Device::ScreenHeight())) return;
 
   const float dt = hl::Time::deltaTime();
   // A press that began on a button or a window is the interface's, not a course.
   if (!hl::UiPointer::Captured()) {
     if (hl::Input::GetMouseButtonDown(0)) {
-      lastTouch = TouchedSeaPoint().value_or(hl::Vec3{0.f});
+      lastTouch = TouchedSeaPoint(pointer).value_or(hl::Vec3{0.f});
+      lastScreen_ = pointer;
       if (hl::UiTweenPosition* wave = childWave.get()) wave->SetEnabled(false);
     }
-    if (hl::Input::GetMouseButton(0)) Steer(TouchedSeaPoint().value_or(hl::Vec3{0.f}), dt);
+    if (hl::Input::GetMouseButton(0)) Steer(dt);
     if (hl::Input::GetMouseButtonUp(0)) {
       direction = hl::Vec3{0.f};
       increaseSpeed += (0.f - increaseSpeed) * std::clamp(8.f * dt, 0.f, 1.f);
@@ -121,28 +145,36 @@ void PlayerBoat::Update() {
   CheckIslandArrival();
 }
 
-void PlayerBoat::Steer(hl::Vec3 seaPoint, float dt) {
-  const hl::Vec3 delta = seaPoint - lastTouch;
-  const hl::Vec3 flat{delta.x, 0.f, delta.z};
-  // A change straight up or down gives no heading: keep the last one.
-  if (glm::length(delta) > 0.01f && glm::length(flat) > 1e-6f) direction = glm::normalize(flat);
+void PlayerBoat::Steer(float dt) {
+  const hl::Vec3 pointer = hl::Input::mousePosition();
+  const std::optional<hl::Vec3> now = TouchedSeaPoint(pointer);
+  // Last frame's finger point, over the water as the camera shows it now: the camera still
+  // gliding after the ship moves the water under a still finger, and that is no drag. Off the
+  // water the finger gives no heading and the ship keeps hers.
+  const std::optional<hl::Vec3> before = TouchedSeaPoint(lastScreen_);
+  if (now && before) {
+    const hl::Vec3 delta = *now - *before;
+    const hl::Vec3 flat{delta.x, 0.f, delta.z};
+    // A change straight up or down gives no heading: keep the last one.
+    if (glm::length(delta) > 0.01f && glm::length(flat) > 1e-6f) direction = glm::normalize(flat);
+  }
 
   if (direction != hl::Vec3{0.f}) {
     increaseSpeed += (playerSpeed - increaseSpeed) * std::clamp(8.f * dt, 0.f, 1.f);
     rigSmoothPosition += direction * dt * increaseSpeed;
-    const Bounds bounds = CurrentBounds();
-    const hl::Vec3 target{std::clamp(rigSmoothPosition.x, bounds.minX, bounds.maxX), rigSmoothPosition.y,
-                          std::clamp(rigSmoothPosition.z, bounds.minZ, bounds.maxZ)};
+    ClampToBounds(rigSmoothPosition);
     const float follow = std::min(1.f, 10.f * dt);
     const hl::Vec3 body = position();
-    const hl::Vec3 moved = body + (target - body) * follow;
+    const hl::Vec3 moved = body + (rigSmoothPosition - body) * follow;
     if (hl::Rigidbody* r = rig.get()) {
       r->SetPosition(moved);
     } else {
       transform().SetPosition(moved);
     }
     if (hl::GameObject* model = child.get()) {
-      const hl::Vec3 f = model->transform().forward();
+      hl::Vec3 f = model->transform().forward();
+      // Turned right about, she swings round to one side instead of shrinking on the spot.
+      if (glm::dot(f, direction) < -0.99f) f += glm::cross(f, hl::Vec3{0.f, 1.f, 0.f}) * 0.2f;
       const hl::Vec3 turned = f + (direction - f) * follow;
       if (glm::length(turned) > 1e-6f) model->transform().SetForward(turned);
     }
@@ -151,7 +183,53 @@ void PlayerBoat::Steer(hl::Vec3 seaPoint, float dt) {
     wake->transform().SetPosition(position() - hl::Vec3{0.f, 1.f, 0.f});
     if (direction != hl::Vec3{0.f}) wake->transform().SetForward(direction);
   }
-  lastTouch = seaPoint;
+  if (now) lastTouch = *now;
+  lastScreen_ = pointer;
+}
+
+void PlayerBoat::MoveBy(hl::Vec3 offset) {
+  if (hl::Rigidbody* body = rig.get()) {
+    body->SetPosition(body->position() + offset);
+  } else {
+    transform().SetPosition(transform().position() + offset);
+  }
+  rigSmoothPosition += offset;
+}
+
+void PlayerBoat::KeepClearOfHulls() {
+  const hl::GameObject* model = child.get();
+  const hl::Vec3 heading = model ? model->transform().forward() : transform().forward();
+  std::optional<Hull> mine = HullOf(gameObject(), heading);
+  if (!mine) return;
+  for (hl::Collider* collider : hl::Physics::OverlapSphere(position(), kHullReach)) {
+    if (!collider) continue;
+    const hl::GameObject& other = collider->gameObject();
+    const EnemyBoat* enemy = other.GetComponent<EnemyBoat>();
+    // A wreck going down is no longer in the way.
+    if (!enemy || enemy->wasDie || !other.activeInHierarchy()) continue;
+    const hl::GameObject* theirModel = enemy->child.get();
+    const std::optional<Hull> theirs =
+        HullOf(other, theirModel ? theirModel->transform().forward() : other.transform().forward());
+    const std::optional<hl::Vec2> push = theirs ? PushOut(*mine, *theirs) : std::nullopt;
+    if (!push) continue;
+    MoveBy({push->x, 0.f, push->y});
+    // A current pressing her against the hull presses no further.
+    if (hl::Rigidbody* body = rig.get()) {
+      const hl::Vec2 away = glm::normalize(*push);
+      hl::Vec3 velocity = body->velocity();
+      const float into = velocity.x * away.x + velocity.z * away.y;
+      if (into < 0.f) body->SetVelocity(velocity - hl::Vec3{away.x, 0.f, away.y} * into);
+    }
+    mine = HullOf(gameObject(), heading);
+  }
+}
+
+void PlayerBoat::ShowReload() {
+  if (!isAttacking || reload_ <= 0.f) {
+    SetBar(1.f);
+    return;
+  }
+  SetBar(std::clamp(static_cast<float>((hl::Time::time() - reloadFrom_) / reload_), 0.f, 1.f));
 }
 
 void PlayerBoat::AutoFire() {
@@ -196,11 +274,13 @@ void PlayerBoat::Attack(hl::Vec3 targetPos) {
       hl::Destroy(rocket, flight);
     }
     HP -= 1;
-    SetBar(static_cast<float>(HP) / static_cast<float>(kFullHP));
   }
   PlaySE(hl::Random::Range(0, 100) > 50 ? "etfx_shoot_rocket02" : "etfx_shoot_rocket");
 
   const float reload = hl::Random::Range(1.f, 1.5f);
+  reloadFrom_ = hl::Time::time();
+  reload_ = reload;
+  SetBar(0.f);
   StopAllRoutines();
   StartRoutine(DelayExtension::DelayMethod(*this, reload, [this] { isAttacking = false; }));
 }
@@ -209,8 +289,10 @@ void PlayerBoat::FixMovingFastAfterUnlock() {
   direction = hl::Vec3{0.f};
   if (hl::Rigidbody* body = rig.get()) body->SetVelocity(hl::Vec3{0.f});
   increaseSpeed = 0.f;
-  if (const auto sea = TouchedSeaPoint()) lastTouch = *sea;
+  if (const auto sea = TouchedSeaPoint(hl::Input::mousePosition())) lastTouch = *sea;
+  lastScreen_ = hl::Input::mousePosition();
   rigSmoothPosition = position();
+  lead_ = hl::Vec3{0.f};
   StopMoving = true;
   StartRoutine(DelayExtension::DelayMethod(*this, kStopAfterUnlock, [this] { StopMoving = false; }));
 }

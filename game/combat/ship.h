@@ -23,6 +23,8 @@ class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
   static constexpr float kFireReach = 6.f;
   static constexpr float kLandingReach = 10.f;
   static constexpr int kFullHP = 100;
+  // Enemy hulls are looked for this far from the ship's middle: her own reaches 2.
+  static constexpr float kHullReach = 3.f;
 
   // The sailing area: a fixed width and a far (north) edge that moves out as zones open.
   struct Bounds {
@@ -44,8 +46,9 @@ class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
   float increaseSpeed = 0.f;
   // Touches above this fraction of the screen's height belong to the interface.
   float touchTopY = 0.85f;
-  // Where steering wants the ship; it may run past the sailing area while the body waits at
-  // the edge.
+  // Where steering wants the ship, always inside the sailing area so that she answers a turn
+  // at once at every edge. It rides along with whatever else moves her (a current, another
+  // hull), so steering never pulls her back against them.
   hl::Vec3 rigSmoothPosition{0.f};
   hl::Handle<hl::GameObject> rocketBase;
   hl::Handle<hl::GameObject> island1;
@@ -53,7 +56,9 @@ class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
   hl::Handle<hl::GameObject> seaLock1;
   hl::Handle<hl::SpriteRenderer> fillSprite;
   hl::Handle<hl::GameObject> waveParticle;
-  // Each rocket fired costs one; nothing restores it.
+  // Each rocket fired costs one; nothing restores it, and nothing happens when it runs out.
+  // Nothing harms the ship, so her bar shows the guns instead: empty as a volley goes off,
+  // full again when they have reloaded.
   int HP = kFullHP;
   bool StopMoving = false;
   bool isAttacking = false;
@@ -74,14 +79,28 @@ class PlayerBoat : public SingletonComponent<PlayerBoat>, public BoatLink {
   void Update() override;
 
  private:
-  // The sea point under the pointer: the last hit tagged "Ground" of a ray through it.
-  std::optional<hl::Vec3> TouchedSeaPoint() const;
-  void Steer(hl::Vec3 seaPoint, float dt);
+  // The sea point under a screen point: the last hit tagged "Ground" of a ray through it.
+  std::optional<hl::Vec3> TouchedSeaPoint(hl::Vec3 screen) const;
+  void Sail();
+  void Steer(float dt);
+  // Moves the body and the steering target together.
+  void MoveBy(hl::Vec3 offset);
+  void KeepClearOfHulls();
   void AutoFire();
   void CheckIslandArrival();
+  void ShowReload();
   void SetBar(float fill);
+  void ClampToBounds(hl::Vec3& point) const;
 
   float sailingHeight_ = 0.f;
+  // Where the finger was on the screen last frame: a turn is read from the finger's movement
+  // over the water as the camera sees it now, so a camera still catching up with the ship
+  // does not read as a drag.
+  hl::Vec3 lastScreen_{0.f};
+  // How far the steering target led the body when the ship last moved her.
+  hl::Vec3 lead_{0.f};
+  double reloadFrom_ = 0.0;
+  float reload_ = 0.f;
 };
 
 }  // namespace game

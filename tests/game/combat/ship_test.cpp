@@ -117,8 +117,9 @@ TEST_CASE("the ship stays inside the zones paid for; an opened zone widens the s
     sea.Seconds(3.f);
     CHECK(sea.Boat().z == doctest::Approx(c.farEdge).epsilon(0.001));
     CHECK(sea.Boat().x == doctest::Approx(20.f).epsilon(0.001));
-    // The steering target has run on beyond the edge while the ship waits there.
-    CHECK(sea.boat->rigSmoothPosition.z > c.farEdge + 5.f);
+    // The steering target waits at the edge with her.
+    CHECK(sea.boat->rigSmoothPosition.z <= c.farEdge);
+    CHECK(sea.boat->rigSmoothPosition.x <= 20.f);
     sea.Lift();
   }
 }
@@ -163,7 +164,7 @@ TEST_CASE("when a zone opens, the way built up against its old edge is dropped")
   sea.DragNorth(80.f, 20.f);
   sea.Seconds(3.f);
   REQUIRE(sea.Boat().z == doctest::Approx(-48.f));
-  REQUIRE(sea.boat->rigSmoothPosition.z > -46.f);
+  REQUIRE(sea.boat->rigSmoothPosition.z == doctest::Approx(-48.f));
 
   sea.Object("SeaGroup/SeaLock0").SetActive(false);
   sea.boat->FixMovingFastAfterUnlock();
@@ -249,7 +250,8 @@ TEST_CASE("an enemy ship within 6 draws volleys of 1 to 4 rockets, one volley pe
   CHECK(volley >= 1);
   CHECK(volley <= 4);
   CHECK(sea.boat->HP == PlayerBoat::kFullHP - volley);
-  CHECK(sea.boat->fillSprite->material().GetFloat("_Cutoff") == doctest::Approx(sea.boat->HP / 100.f));
+  // The bar shows the guns reloading, not the count.
+  CHECK(sea.boat->fillSprite->material().GetFloat("_Cutoff") < 0.05f);
   // No second volley before the reload of 1 to 1.5 s.
   sea.Seconds(0.95f);
   CHECK(sea.boat->HP == PlayerBoat::kFullHP - volley);
@@ -274,14 +276,18 @@ TEST_CASE("with two enemy ships in reach every volley goes to the first of them"
   CHECK(second.HP == game::EnemyBoat::kFullHP);
 }
 
-TEST_CASE("past 100 rockets the ship's bar is empty and keeps no floor") {
+TEST_CASE("past 100 rockets the count keeps no floor, and the ship fires on with her bar full between volleys") {
   SeaScene sea;
   for (int i = 0; i < 120; ++i) {
     sea.boat->Attack(Vec3{0.f, 0.6f, -70.f});
     sea.boat->isAttacking = false;
   }
-  CHECK(sea.boat->HP < 0);
-  CHECK(sea.boat->fillSprite->material().GetFloat("_Cutoff") <= 0.f);
+  CHECK(sea.boat->HP <= PlayerBoat::kFullHP - 120);
+  sea.boat->Attack(Vec3{0.f, 0.6f, -70.f});
+  CHECK(sea.boat->isAttacking);
+  sea.Seconds(1.6f);
+  CHECK_FALSE(sea.boat->isAttacking);
+  CHECK(sea.boat->fillSprite->material().GetFloat("_Cutoff") == doctest::Approx(1.f));
 }
 
 TEST_CASE("with the zones paid, sailing to within 10 of the first island asks for its story and lands the hero") {
