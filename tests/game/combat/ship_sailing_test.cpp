@@ -3,10 +3,14 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "game/combat/hull.h"
+#include "game/combat/rocket.h"
+#include "game/foundation/user_data.h"
 #include "tests/game/combat/ship_rig.h"
 
 using game::PlayerBoat;
@@ -221,4 +225,43 @@ TEST_CASE("the ship's bar shows her guns: empty as a volley goes off, full again
   CHECK(highest > 0.95f);
   CHECK(fill() < 0.05f);
   CHECK(sea.boat->HP < PlayerBoat::kFullHP - fired);
+}
+
+TEST_CASE("every rocket of a volley ends within its flight time, through a sinking and a landing") {
+  SeaScene sea;
+  // When each rocket copy was first seen; none may outlive its volley's longest flight, 2 s.
+  std::map<std::pair<std::uint32_t, std::uint32_t>, double> born;
+  double oldest = 0.0;
+  auto watch = [&](double seconds) {
+    const double end = sea.scene.time() + seconds;
+    while (sea.scene.time() < end) {
+      sea.scene.Step();
+      for (const auto& object : sea.scene.objects()) {
+        if (!object || object.get() == sea.boat->rocketBase.get() || !object->GetComponent<game::TheRocket>()) continue;
+        const hl::ObjectId id = object->id();
+        const double first = born.emplace(std::make_pair(id.index, id.generation), sea.scene.time()).first->second;
+        oldest = std::max(oldest, sea.scene.time() - first);
+      }
+    }
+  };
+  game::EnemyBoat& enemy = sea.Enemy("SeaGroup/EnemyShips/EnemyShip 1");
+  sea.PlaceBoat(enemy.transform().position() + Vec3{-5.f, 0.f, 0.f}, false);
+  watch(12.f);
+  CHECK(enemy.wasDie);
+  // Off to the far edge with volleys in the air as the ship lands on the first island.
+  sea.Object("SeaGroup/SeaLock0").SetActive(false);
+  sea.Object("SeaGroup/SeaLock1").SetActive(false);
+  for (const auto& object : sea.scene.objects()) {
+    if (object && object->path() == "SeaGroup/SeaZone2") object->SetActive(true);
+  }
+  game::EnemyBoat& last = sea.Enemy("SeaGroup/SeaZone2/EnemyShip 7");
+  last.transform().SetPosition({4.f, 0.6f, -1.f});
+  sea.PlaceBoat({0.f, 0.6f, -4.f});
+  Press(sea, {0.f, 1.f});
+  watch(4.f);
+  REQUIRE(game::UserData::FocusIslandIndex() == 0);
+  watch(2.5f);
+  CHECK(born.size() > 10);
+  CHECK(oldest <= 2.0 + 1.0 / 60.0);
+  CHECK(sea.RocketsFlying() == 0);
 }
