@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/content/component_registry.h"
@@ -38,6 +39,18 @@ double StampAge() {
   return static_cast<double>(DateTime::Now().Ticks() - stamp.Ticks()) / static_cast<double>(DateTime::TicksPerSecond);
 }
 
+// The clock stands still while a popup test runs: a slow run must not add a 5-second step to
+// the time away between the stamp and the start.
+struct StoppedClock {
+  StoppedClock() {
+    const std::int64_t now = DateTime::UtcNow().Ticks();
+    DateTime::SetClock([now] { return now; });
+  }
+  ~StoppedClock() { DateTime::SetClock(nullptr); }
+  StoppedClock(const StoppedClock&) = delete;
+  StoppedClock& operator=(const StoppedClock&) = delete;
+};
+
 // The popup on a canvas of its own, over a fresh save at that game level; `away` seconds
 // since the stamp, or no stamp at all when negative.
 struct Popup {
@@ -70,6 +83,7 @@ struct Popup {
   }
   void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
 
+  StoppedClock clock;
   FreshSave save;
   TempDir dir;
   std::string previousContent;

@@ -88,18 +88,14 @@ TEST_CASE("a rock shrinks with each hit, vanishes on the third and stands again 
     last = rig.scene.time();
     // The companions' hits count and show but make no sound.
     const bool byHero = hit != 2;
-    const std::vector<game::TheCrystal*> before = rig.All<game::TheCrystal>();
+    const std::vector<hl::Handle<game::TheCrystal>> before = rig.Handles<game::TheCrystal>();
     rock.ThuHoach(byHero);
     const std::size_t sounds = rig.SoundsOf("SE_1_hit_rock_tree");
     rig.Until(last + 0.51);
     CHECK(rock.hitEffect->isPlaying());
     CHECK(model.localScale() == scales[hit - 1]);
     CHECK(rig.SoundsOf("SE_1_hit_rock_tree") == sounds + (byHero ? 1 : 0));
-    int fresh = 0;
-    for (game::TheCrystal* crystal : rig.All<game::TheCrystal>()) {
-      if (std::find(before.begin(), before.end(), crystal) == before.end()) ++fresh;
-    }
-    CHECK(fresh == 3);
+    CHECK(rig.AddedSince(before).size() == 3);
     for (int i = 0; i < 9; ++i) {
       CAPTURE(i);
       CHECK((rock.FruitList[i]->transform().localScale() == hl::Vec3{0.f}) == (i < 3 * hit));
@@ -125,17 +121,17 @@ TEST_CASE("a wood tree breaks one trunk piece a hit, throws three pieces of wood
   CHECK_FALSE(tree.treeCrashing);
 
   double last = 0.0;
-  game::TreeCrashing* first = nullptr;
+  hl::Handle<game::TreeCrashing> first;
   for (int hit = 1; hit <= 4; ++hit) {
     CAPTURE(hit);
     last = rig.scene.time();
-    const std::vector<game::TheWood*> before = rig.All<game::TheWood>();
+    const std::vector<hl::Handle<game::TheWood>> before = rig.Handles<game::TheWood>();
     tree.ThuHoach(true);
     // The frame of the hit, before the wood's own physics has thrown it.
     rig.Until(last + 0.5);
     REQUIRE(tree.treeCrashing);
-    if (hit == 1) first = tree.treeCrashing.get();
-    CHECK(tree.treeCrashing.get() == first);
+    if (hit == 1) first = tree.treeCrashing;
+    CHECK(tree.treeCrashing == first);
     CHECK(tree.treeCrashing->gameObject().transform().parent() == &tree.transform());
     CHECK_FALSE(tree.treeObject->activeSelf());
     // Pieces 0 .. hit-1 have left the tree, the rest still stand in it.
@@ -154,10 +150,7 @@ TEST_CASE("a wood tree breaks one trunk piece a hit, throws three pieces of wood
       }
     }
     // Three new pieces of wood, each 1.5 to either side, 1 to 2 up, within 1 on z.
-    std::vector<game::TheWood*> fresh;
-    for (game::TheWood* wood : rig.All<game::TheWood>()) {
-      if (std::find(before.begin(), before.end(), wood) == before.end()) fresh.push_back(wood);
-    }
+    const std::vector<game::TheWood*> fresh = rig.AddedSince(before);
     REQUIRE(fresh.size() == 3);
     for (game::TheWood* wood : fresh) {
       const hl::Vec3 offset = wood->transform().position() - hl::Vec3{2.f, 0.f, 3.f};

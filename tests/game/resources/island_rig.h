@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // A small island scene for the enemy and resource tests: the game manager, a sound-effect
 // manager with no clips (so every effect played is a log line naming it), a passive hero (his
 // own behaviour off, so only what the test does moves him) and the objects a test adds, built
@@ -113,6 +115,22 @@ class IslandRig {
       for (T* t : object->GetComponents<T>()) found.push_back(t);
     }
     return found;
+  }
+  // The components of type T that were not in `before`. Compared by handle: a destroyed
+  // component's address can come back for a new one, its handle never does.
+  template <class T>
+  std::vector<T*> AddedSince(const std::vector<hl::Handle<T>>& before) const {
+    std::vector<T*> added;
+    for (T* t : All<T>()) {
+      if (std::find(before.begin(), before.end(), hl::Handle<T>(t)) == before.end()) added.push_back(t);
+    }
+    return added;
+  }
+  template <class T>
+  std::vector<hl::Handle<T>> Handles() const {
+    std::vector<hl::Handle<T>> handles;
+    for (T* t : All<T>()) handles.emplace_back(t);
+    return handles;
   }
   // How many times a sound effect was asked for (the rig loads no clips, so each is a line).
   std::size_t SoundsOf(const std::string& name) const { return log.Count(name + "という名前のSEがありません"); }

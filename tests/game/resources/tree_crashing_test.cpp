@@ -98,7 +98,8 @@ TEST_CASE("a decorative tree grows to its size and breaks like a wood tree") {
   CHECK_FALSE(model.activeSelf());
   // Stage 2 breaks the first two pieces; a second swing keeps the same breakable tree.
   CHECK(Broken(*tree.treeCrashing) == std::vector<bool>{true, true, false, false});
-  game::TreeCrashing* first = tree.treeCrashing.get();
+  // Compared by handle: a new tree made in the old one's place could take its address.
+  const hl::Handle<game::TreeCrashing> first = tree.treeCrashing;
   tree.Crashing();
-  CHECK(tree.treeCrashing.get() == first);
+  CHECK(tree.treeCrashing == first);
 }
