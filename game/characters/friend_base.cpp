@@ -411,7 +411,7 @@ void FriendBase<Self>::UseFood(ItemType itemType) {
   } else if (itemType == ItemType::HEAL_BOX) {
     HP = std::min(HP + 0.5f * DefaultHP, DefaultHP);
   } else if (HP < DefaultHP) {
-    HP += RawHeal(itemType);
+    HP = std::min(HP + RawHeal(itemType), DefaultHP);
   } else {
     HP = DefaultHP;
   }
@@ -448,7 +448,8 @@ void FriendBase<Self>::AttackedByEnemy(float value) {
   if (friendState == CompanionState::Die) return;
   friendState = CompanionState::Attack;
   needFocusTargetNow = true;
-  HP -= value - DefencePower;
+  // A blow weaker than the defence does nothing; it never heals.
+  HP -= std::max(value - DefencePower, 0.f);
   UpdateBar();
   if (HP < 0.f) {
     Die();

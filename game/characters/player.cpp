@@ -288,7 +288,7 @@ void Player::UseFood(ItemType itemType) {
     PlaySE("Energy_Get");
     HP = std::min(HP + 0.5f * DefaultHP, DefaultHP);
   } else if (HP < DefaultHP) {
-    HP += RawHeal(itemType);
+    HP = std::min(HP + RawHeal(itemType), DefaultHP);
     PlaySE("Energy_Get");
   } else {
     HP = DefaultHP;
@@ -318,7 +318,8 @@ float Player::GetFillSpriteValue() const {
 
 void Player::AttackedByEnemy(float value) {
   if (_myState == State::Die) return;
-  HP -= value - DefencePower;
+  // A blow weaker than the defence does nothing; it never heals.
+  HP -= std::max(value - DefencePower, 0.f);
   UpdateBar();
   if (HP < 0.f) {
     Die();
@@ -370,7 +371,9 @@ void Player::ResetMe() {
     model->SetActive(true);
     model->transform().SetLocalEulerAngles(hl::Vec3{0.f});
   }
-  // The fall cancelled the actions that end a swing or a cast: he can act again.
+  // The fall cancelled the actions that end a swing or a cast, and ended his fight: he can
+  // act again, and his model turns the way he walks.
+  isAttacking = false;
   isAnimPlaying = false;
   isFishing = false;
   if (hl::GameObject* rod = fishingModel.get()) rod->SetActive(false);

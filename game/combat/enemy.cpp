@@ -224,7 +224,7 @@ void Enemy::Decide(hl::Vec3 hero, hl::Vec3 edward, hl::Vec3 elina) {
 void Enemy::AttackedByPlayerAndFriend(float value) {
   if (enemyState == EState::Die) return;
   SpawnAt("Prefabs/AttackEffect", transform().position());
-  HP -= value - DefencePower;
+  HP -= std::max(value - DefencePower, 0.f);
   SetBar(HP / DefaultHP);
   if (HP < 0.f) {
     enemyState = EState::Die;
@@ -298,7 +298,8 @@ void Enemy::ResetHP() {
   SetStats();
   RollPace();
   SetBar(HP / DefaultHP);
-  ShowBar(true);
+  // A fallen enemy keeps its bar hidden until it revives.
+  ShowBar(enemyState != EState::Die);
 }
 
 void Enemy::HideBoss() {

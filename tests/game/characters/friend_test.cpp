@@ -221,7 +221,7 @@ TEST_CASE("what the party eats heals Edward by its kind") {
     float hp;
     float after;
   };
-  for (const Case& c : {Case{ItemType::Pork, 50.f, 53.f}, Case{ItemType::Fish, 99.f, 102.5f},
+  for (const Case& c : {Case{ItemType::Pork, 50.f, 53.f}, Case{ItemType::Fish, 99.f, 100.f},
                         Case{ItemType::Tomato, 100.f, 100.f}, Case{ItemType::FOOD_FOOD, 50.f, 60.f},
                         Case{ItemType::FOOD_FOOD, 95.f, 100.f}, Case{ItemType::HEAL_BOX, 20.f, 70.f},
                         Case{ItemType::HEAL_BOX, 80.f, 100.f}}) {

@@ -12,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/render/camera.h"
+#include "game/characters/friend.h"
 #include "game/characters/player.h"
 #include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"
@@ -192,4 +193,69 @@ TEST_CASE("meeting Elina brings out the last island's lock; paid, it opens the b
   game.Drag(-80.f, 0.f);
   game.Seconds(3.f);
   CHECK(game.hero().transform().position().x < -38.f);
+}
+
+TEST_CASE("at high defence the first camp's blows never heal: no one passes a full bar") {
+  for (const int level : {5, 7, 12, 30}) {
+    CAPTURE(level);
+    GameScene game(0, 2);
+    UserData::SetDefencePowerLevel(level);
+    UserData::SetDefencePowerLevel_Friend(level);
+    hl::GameObject* camp = game.ObjectAt("IslandGroup/Enemies/Deckhand Lv1 A");
+    REQUIRE(camp != nullptr);
+    auto* edward = game.ObjectAt("IslandGroup/Edward")->GetComponent<game::Friend>();
+    REQUIRE(edward != nullptr);
+    game.Drag(0.f, 0.f);
+    game.scene.System<hl::InputSystem>().PointerUp(320.f, 500.f);
+    game.hero().transform().SetPosition(camp->transform().position() + hl::Vec3{1.f, 0.f, 0.f});
+    const float heroStart = game.hero().HP;
+    float heroLow = heroStart;
+    for (int frame = 0; frame < 30 * 60 && game.hero()._myState != Player::State::Die; ++frame) {
+      game.scene.Step();
+      REQUIRE(game.hero().HP <= game.hero().DefaultHP);
+      REQUIRE(edward->HP <= edward->DefaultHP);
+      REQUIRE(game.hero().HP <= heroLow);
+      heroLow = game.hero().HP;
+    }
+    // Level 5 gives a defence of 4.5, below the camp's 5.6: those blows still hurt.
+    if (level == 5) CHECK(heroLow < heroStart);
+    if (level >= 12) CHECK(heroLow == heroStart);
+  }
+}
+
+TEST_CASE("a party fallen mid-fight revives turning with the finger, and only living foes show a bar") {
+  GameScene game(0, 2);
+  hl::GameObject* campA = game.ObjectAt("IslandGroup/Enemies/Deckhand Lv1 A");
+  hl::GameObject* campB = game.ObjectAt("IslandGroup/Enemies/Deckhand Lv1 B");
+  REQUIRE(campA != nullptr);
+  REQUIRE(campB != nullptr);
+  auto* fallen = campB->GetComponent<game::Enemy>();
+  auto* living = campA->GetComponent<game::Enemy>();
+  // A touch low on the screen, past the loading screen's skip at the top; then the hero is
+  // kept beside the wandering foe until the two fight.
+  game.Drag(0.f, 0.f);
+  game.scene.System<hl::InputSystem>().PointerUp(320.f, 500.f);
+  int frames = 0;
+  while (!game.hero().isAttacking && frames < 600) {
+    game.hero().transform().SetPosition(campA->transform().position() + hl::Vec3{1.f, 0.f, 0.f});
+    game.scene.Step();
+    ++frames;
+  }
+  REQUIRE(game.hero().isAttacking);
+  fallen->AttackedByPlayerAndFriend(10000.f);
+  REQUIRE(fallen->enemyState == game::Enemy::EState::Die);
+  game.hero().AttackedByEnemy(10000.f);
+  game.Seconds(3.1f);
+  CHECK(!fallen->fillSprite->gameObject().activeSelf());
+  CHECK(living->fillSprite->gameObject().activeSelf());
+  game.Seconds(1.f);
+  REQUIRE(game.hero()._myState == Player::State::Stand);
+  CHECK(!game.hero().isAttacking);
+
+  // From the beach, away from every camp: the model turns the way the finger sends him.
+  game.Drag(80.f, 0.f);
+  game.Seconds(1.f);
+  const hl::Vec3 facing = game.hero().animator->gameObject().transform().forward();
+  CHECK(facing.x > 0.9f);
+  CHECK(!fallen->fillSprite->gameObject().activeSelf());
 }

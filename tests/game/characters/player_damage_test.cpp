@@ -70,10 +70,13 @@ TEST_CASE("a blow takes its strength less the defence, and only a fall below zer
   rig.hero->AttackedByEnemy(10.f);
   rig.hero->AttackedByEnemy(10.f);
   CHECK(rig.hero->HP == 85.f);
+  // A blow weaker than the defence does nothing: it never heals.
   rig.hero->AttackedByEnemy(2.f);
-  CHECK(rig.hero->HP == 85.5f);
-  CHECK(BarCutoff(rig) == doctest::Approx(0.855f));
-  rig.hero->AttackedByEnemy(85.5f + 2.5f);
+  CHECK(rig.hero->HP == 85.f);
+  rig.hero->AttackedByEnemy(0.f);
+  CHECK(rig.hero->HP == 85.f);
+  CHECK(BarCutoff(rig) == doctest::Approx(0.85f));
+  rig.hero->AttackedByEnemy(85.f + 2.5f);
   CHECK(rig.hero->HP == 0.f);
   CHECK(rig.hero->_myState != Player::State::Die);
   rig.hero->AttackedByEnemy(2.6f);
@@ -92,7 +95,7 @@ TEST_CASE("food heals by its kind; a dish by what was cooked, a heal box half th
       {50.f, ItemType::FOOD_FOOD, ItemType::Pork, 65.f},    {95.f, ItemType::FOOD_FOOD, ItemType::Fish, 100.f},
       {50.f, ItemType::FOOD_FOOD, ItemType::Apple, 60.f},   {50.f, ItemType::Tomato, ItemType::Tomato, 51.5f},
       {50.f, ItemType::Chicken, ItemType::Tomato, 52.5f},   {50.f, ItemType::Crystal, ItemType::Tomato, 53.5f},
-      {99.f, ItemType::Pork, ItemType::Tomato, 102.f},      {102.f, ItemType::Corn, ItemType::Tomato, 100.f},
+      {99.f, ItemType::Pork, ItemType::Tomato, 100.f},      {100.f, ItemType::Corn, ItemType::Tomato, 100.f},
   };
   HeroRig rig;
   auto* effect = rig.scene.Find("Hero/HealingEffect")->GetComponent<hl::ParticleSystem>();

@@ -84,9 +84,10 @@ TEST_CASE("blows take the attack minus the defence; exactly 0 hit points is stil
     float hpAfter;
     Enemy::EState state;
   };
-  // 66 hit points, defence 2.
-  for (const Blow& blow : {Blow{68.f, 0.f, Enemy::EState::Walk}, Blow{1.f, 1.f, Enemy::EState::Walk},
-                           Blow{4.f, -1.f, Enemy::EState::Die}, Blow{50.f, -1.f, Enemy::EState::Die}}) {
+  // 66 hit points, defence 2: a blow weaker than the defence does nothing, never heals.
+  for (const Blow& blow : {Blow{68.f, 0.f, Enemy::EState::Walk}, Blow{1.f, 0.f, Enemy::EState::Walk},
+                           Blow{2.f, 0.f, Enemy::EState::Walk}, Blow{3.f, -1.f, Enemy::EState::Die},
+                           Blow{50.f, -1.f, Enemy::EState::Die}}) {
     CAPTURE(blow.value);
     enemy.AttackedByPlayerAndFriend(blow.value);
     CHECK(enemy.HP == doctest::Approx(blow.hpAfter));
@@ -94,13 +95,14 @@ TEST_CASE("blows take the attack minus the defence; exactly 0 hit points is stil
     if (blow.state != Enemy::EState::Die) CHECK(enemy.barFill() == doctest::Approx(blow.hpAfter / 66.f));
   }
   rig.scene.Step();
-  CHECK(rig.CountNamed("AttackEffect") == 3);
+  CHECK(rig.CountNamed("AttackEffect") == 4);
 
-  // The party's death resets a dead enemy's bar, but it stays dead until it revives.
+  // The party's death restores a dead enemy's hit points, but it stays dead, its bar hidden,
+  // until it revives.
   enemy.ResetHP();
   CHECK(enemy.HP == doctest::Approx(66.f));
   CHECK(enemy.barFill() == doctest::Approx(1.f));
-  CHECK(enemy.fillSprite->gameObject().activeSelf());
+  CHECK_FALSE(enemy.fillSprite->gameObject().activeSelf());
   CHECK(enemy.enemyState == Enemy::EState::Die);
 }
 
