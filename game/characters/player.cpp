@@ -14,6 +14,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/store/save_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/characters/character_links.h"
 #include "game/characters/food_heal.h"
@@ -378,6 +379,8 @@ void Player::ResetMe() {
   isFishing = false;
   if (hl::GameObject* rod = fishingModel.get()) rod->SetActive(false);
 
+  // The fall's whole toll reaches the store at once, never a purse halved and a bag kept.
+  hl::SaveStore::WriteGroup group;
   const int coins = UserData::Coins();
   UserData::SetCoins(coins >= 100 ? coins / 2 : 0);
   UserData::SetTomatoAmount(UserData::TomatoAmount() / 2);

@@ -1,6 +1,8 @@
 #include "game/flow/game_manager.h"
 
 #include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/store/save_store.h"
 #include "game/characters/camera_follow.h"
 #include "game/characters/character_links.h"
 #include "game/combat/enemy.h"
@@ -96,24 +98,33 @@ void GameManager::CloseStory() {
       PlayModeMusic();
       break;
     case 2:
-      UserData::SetIsUnlockElina(1);
+      {
+        hl::SaveStore::WriteGroup group;
+        UserData::SetIsUnlockElina(1);
+        UserData::SetStoryIndex(3);
+      }
       if (CompanionLink* elina = CompanionLink::Of(CompanionLink::Who::Elina)) elina->ShowLastIslandLock();
       if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Add_Friend");
-      UserData::SetStoryIndex(3);
       PlayModeMusic();
       break;
     case 3:
       PlayMusic("BGM_1_boss_war");
       break;
-    case 4:
-      UserData::SetFocusIslandIndex(kAtSea);
-      UserData::SetIsClearFirstIsland(1);
+    case 4: {
+      // The chapter's close is one change: a game killed half-way must not keep the chapter
+      // cleared with the boss's defeat story still to come, nor the other way round.
+      {
+        hl::SaveStore::WriteGroup group;
+        UserData::SetFocusIslandIndex(kAtSea);
+        UserData::SetIsClearFirstIsland(1);
+        UserData::SetStoryIndex(5);
+      }
       HideBoss();
       if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Affter_ClearBoss", 1.f);
       StartRoutine(DelayExtension::DelayMethod(*this, 8.f, [this] { SetShown(ClearEffect, true); }));
       IsShowStory = true;
-      UserData::SetStoryIndex(5);
       break;
+    }
     default:
       // 5, the chapter cleared, and anything a damaged store holds: the progress stays.
       PlayModeMusic();

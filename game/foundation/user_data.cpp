@@ -342,7 +342,9 @@ hl::Event<bool>& UserData::OnChangeMuteBGMSetting() {
 bool UserData::IsMute() { return Get(TheCache().isMute, kIsMute); }
 
 void UserData::SetIsMute(bool value) {
+  // A player's choice is written at once, as the music's is: a killed game keeps it.
   Set(TheCache().isMute, value);
+  PrefsUtility::Save(kIsMute, value);
   OnChangeMuteSetting().Invoke(value);
 }
 
@@ -355,6 +357,7 @@ bool UserData::IsVibrate() { return Get(TheCache().isVibrate, kIsVibrate); }
 
 void UserData::SetIsVibrate(bool value) {
   Set(TheCache().isVibrate, value);
+  PrefsUtility::Save(kIsVibrate, value);
   OnChangeVibrateSetting().Invoke(value);
 }
 

@@ -14,6 +14,7 @@
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/main_manager.h"
 #include "game/foundation/user_data.h"
+#include "game/progression/coin_wallet.h"
 #include "game/services/applovin_manager.h"
 
 namespace game {
@@ -109,7 +110,7 @@ void OfflineRewardManager::CheckReward(double pauseTiming) {
 
 void OfflineRewardManager::OnButtonGetClick() {
   PlaySE(Define::SE_BUTTON);
-  UserData::SetCoins(UserData::Coins() + bonusCoin);
+  CoinWallet::Add(bonusCoin);
   if (hl::GameObject* popup = content.get()) popup->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/time.h"
+#include "engine/store/save_store.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
@@ -241,8 +242,13 @@ void UpgradeStatButton::OnClick() {
     return;
   }
   ButtonAssistant::OnClick();
-  UserData::SetCoins(static_cast<int>(UserData::Coins() - price));
-  SetStatLevel(stat_, charaName, level + 1);
+  // The price and the level it bought reach the store together: a game killed between two
+  // separate writes would keep the coins taken and lose the level.
+  {
+    hl::SaveStore::WriteGroup group;
+    UserData::SetCoins(static_cast<int>(UserData::Coins() - price));
+    SetStatLevel(stat_, charaName, level + 1);
+  }
   CheckStatus();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/ui_elements.h"
 #include "game/foundation/scene_navigator.h"
 #include "game/foundation/user_data.h"
+#include "game/progression/coin_wallet.h"
 
 namespace game {
 namespace {
@@ -21,7 +22,7 @@ void ReloadGame() {
 
 void DebugAddCoin::OnClick() {
   ButtonAssistant::OnClick();
-  UserData::SetCoins(UserData::Coins() + kCoins);
+  CoinWallet::Add(kCoins);
 }
 
 void BagButton::Awake() {
@@ -40,7 +41,7 @@ void BagButton::Awake() {
 
 void BagButton::OnClick() {
   ButtonAssistant::OnClick();
-  UserData::SetCoins(UserData::Coins() + kCoins);
+  CoinWallet::Add(kCoins);
 }
 
 void DebugResetGame::OnClick() {

@@ -136,15 +136,19 @@ TEST_CASE("the music mute is written at once as bool text and raises its event")
   CHECK(seen == std::vector<bool>{true, false});
 }
 
-TEST_CASE("the sound mute is lost without Save, the music mute is kept") {
+TEST_CASE("the sound, music and vibration switches are kept at once, without Save") {
   FreshSave save;
   UserData::SetIsMute(true);
   UserData::SetIsMuteBGM(true);
+  UserData::SetIsVibrate(false);
+  CHECK(SaveStore::HasKey("IS_MUTE_KEY"));
+  FreshSave::Relaunch();
   CHECK(UserData::IsMute());
-  CHECK_FALSE(SaveStore::HasKey("IS_MUTE_KEY"));
+  CHECK(UserData::IsMuteBGM());
+  CHECK_FALSE(UserData::IsVibrate());
+  UserData::SetIsMute(false);
   FreshSave::Relaunch();
   CHECK_FALSE(UserData::IsMute());
-  CHECK(UserData::IsMuteBGM());
 }
 
 TEST_CASE("cached settings are read from the store once and raise their events when set") {

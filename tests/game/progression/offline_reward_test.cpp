@@ -174,3 +174,21 @@ TEST_CASE("on return only an absence of more than a minute pays, and going away 
   CHECK(game.Shown("Content"));
   CHECK(game.Label().text() == "+2.30k");
 }
+
+TEST_CASE("the reward stops at the wallet's ceiling instead of wrapping into a debt") {
+  struct Case {
+    int coins;
+    int after;
+  };
+  // An hour away at level 2 pays 2304.
+  const Case cases[] = {{0, 2304}, {2147483000, 2147483647}, {2147483647, 2147483647}};
+  for (const Case& c : cases) {
+    CAPTURE(c.coins);
+    Popup game(2, 3600.0);
+    UserData::SetCoins(c.coins);
+    game.Seconds(0.8f);
+    REQUIRE(game.Shown("Content/Frame/ButtonGet"));
+    ui_tap::Tap(game.scene, "Canvas/OfflineReward/Content/Frame/ButtonGet");
+    CHECK(UserData::Coins() == c.after);
+  }
+}

@@ -1,10 +1,12 @@
 #include <doctest/doctest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/core/time.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/upgrade_manager.h"
+#include "tests/game/foundation/commit_log.h"
 #include "tests/game/ui/screen_rig.h"
 
 using game::CharaName;
@@ -115,6 +117,39 @@ TEST_CASE("buying Kyle's hit points takes the price, raises the level and refill
   // The other stats and characters are untouched.
   CHECK(UserData::AttackPowerLevel() == 1);
   CHECK(UserData::HPLevel_Friend() == 1);
+}
+
+TEST_CASE("a game killed at any moment of a purchase keeps the coins and the level it bought together") {
+  struct Case {
+    int chara;
+    int stat;
+    const char* levelKey;
+    int price;
+  };
+  const Case cases[] = {{0, 0, "KEY_Player_HPLevel", 30},
+                        {1, 2, "KEY_Player_DefencePowerLevel_Friend", 50},
+                        {2, 1, "KEY_Player_AttackPowerLevel_Elina", 70}};
+  for (const Case& c : cases) {
+    CAPTURE(c.levelKey);
+    UpgradeRig rig;
+    UserData::SetIsUnlockElina(1);
+    UserData::SetCoins(1000);
+    rig.Open();
+    rig.Tap(UpgradeRig::Chara(c.chara));
+    CommitLog log;
+    rig.Buy(c.stat);
+    REQUIRE(UserData::Coins() == 1000 - c.price);
+    REQUIRE(log.size() >= 1);
+    for (std::size_t n = 0; n <= log.size(); ++n) {
+      CAPTURE(n);
+      std::map<std::string, int> disk = log.After(n);
+      const int coins = disk.count("KEY_COIN_AMOUNT") ? disk["KEY_COIN_AMOUNT"] : 0;
+      const int level = disk.count(c.levelKey) ? disk[c.levelKey] : 1;
+      CHECK(((coins == 1000 && level == 1) || (coins == 1000 - c.price && level == 2)));
+    }
+    const std::map<std::string, int> last = log.After(log.size());
+    CHECK(last.at(c.levelKey) == 2);
+  }
 }
 
 TEST_CASE("each button sells its own stat of the chosen character") {
