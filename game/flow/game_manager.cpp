@@ -83,11 +83,24 @@ void GameManager::PlayModeMusic() const {
   PlayMusic(sea && sea->activeSelf() ? "BGM_Main_Sea" : "BGM_Main_Island");
 }
 
+bool GameManager::HoldsTaps() const {
+  // Long enough for the quick second tap of a player who taps through a story.
+  constexpr double kAfterStory = 0.5;
+  return IsShowStory || (storyClosedAt_ >= 0.0 && hl::Time::unscaledTime() - storyClosedAt_ < kAfterStory);
+}
+
 void GameManager::CloseStory() {
   IsShowStory = false;
+  storyClosedAt_ = hl::Time::unscaledTime();
   SetShown(storyManager, false);
   if (BGMManager* bgm = BGMManager::Instance()) bgm->StopBGM();
 
+  // The boss can be met before Elina: his story leads into his fight whatever the progress,
+  // and leaves the progress where it was, so that Elina still joins through her own story.
+  if (requestedStory_ == StoryType::Boss1) {
+    PlayMusic("BGM_1_boss_war");
+    return;
+  }
   switch (UserData::StoryIndex()) {
     case 0:
       UserData::SetStoryIndex(1);
@@ -155,6 +168,11 @@ void GameManager::ShowComingSoon() {
   IsShowStory = true;
   SetShown(clearFlag, true);
   SetShown(CommingSoon, true);
+}
+
+bool GameManager::ShowsComingSoon() const {
+  const hl::GameObject* screen = CommingSoon.get();
+  return screen && screen->activeInHierarchy();
 }
 
 void GameManager::CheckShowHealBox() {

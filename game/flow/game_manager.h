@@ -72,6 +72,10 @@ class GameManager : public SingletonComponent<GameManager> {
   // The story last handed to the story player, or waiting for one when the scene has none;
   // None until a story is shown.
   StoryType requestedStory() const { return requestedStory_; }
+  // True while the world is frozen, and for a moment after a story closed: the taps a player
+  // fires at the story's next button must not fall through to the buttons beneath it.
+  bool HoldsTaps() const;
+  bool ShowsComingSoon() const;
 
   void Fields(hl::FieldVisitor& fields) override;
 
@@ -86,6 +90,7 @@ class GameManager : public SingletonComponent<GameManager> {
   void SetModeObjects(bool atSea);
 
   StoryType requestedStory_ = StoryType::None;
+  double storyClosedAt_ = -1.0;
 };
 
 }  // namespace game

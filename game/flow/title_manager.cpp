@@ -29,12 +29,18 @@ void TitleManager::ShowSetting(bool show) {
   if (show) {
     SetShown(settingPanel, true);
     if (hl::UiTweener* frame = mainFrameScale.get()) frame->PlayForward();
+    frozenBefore_ = manager && manager->IsShowStory;
+    overComingSoon_ = manager && manager->ShowsComingSoon();
+    if (overComingSoon_) SetShown(manager->CommingSoon, false);
     if (manager) manager->IsShowStory = true;
     hl::Time::SetTimeScale(0.f);
     if (SEManager* se = SEManager::Instance()) se->StopSE("SE_unlocking");
     return;
   }
-  if (manager) manager->IsShowStory = false;
+  if (manager) manager->IsShowStory = frozenBefore_;
+  if (manager && overComingSoon_) SetShown(manager->CommingSoon, true);
+  frozenBefore_ = false;
+  overComingSoon_ = false;
   hl::Time::SetTimeScale(1.f);
   hl::UiTweener* frame = mainFrameScale.get();
   if (frame) frame->PlayReverse();
@@ -126,7 +132,9 @@ void TitleButtonSetting::Fields(hl::FieldVisitor& f) {
 
 void TitleButtonSetting::OnClick() {
   GameManager* manager = GameManager::Instance();
-  if (manager && manager->IsShowStory && !IsCloseButton) return;
+  // After the chapter's clear the coming-soon screen holds the world for good; its gear still
+  // opens the settings, or music, sound and vibration could never be changed again.
+  if (manager && manager->IsShowStory && !IsCloseButton && !manager->ShowsComingSoon()) return;
   ButtonAssistant::OnClick();
   if (TitleManager* t = title.get()) t->ShowSetting(!IsCloseButton);
 }

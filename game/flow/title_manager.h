@@ -29,6 +29,11 @@ class TitleManager : public hl::Component {
 
  private:
   hl::Routine HidePanelAfterFrame(float seconds);
+
+  // Whether the world was frozen before the panel opened, and whether the panel took the
+  // coming-soon screen's place (it comes back when the panel closes).
+  bool frozenBefore_ = false;
+  bool overComingSoon_ = false;
 };
 
 // The common part of the three settings switches: the on/off picture for every button state.

@@ -295,7 +295,7 @@ void BagOpenButton::Fields(hl::FieldVisitor& f) {
 
 void BagOpenButton::OnClick() {
   const GameManager* gm = GameManager::Instance();
-  if (gm && gm->IsShowStory) return;
+  if (gm && gm->HoldsTaps()) return;
   ButtonAssistant::OnClick();
   SetShown(BagUI, true);
 }

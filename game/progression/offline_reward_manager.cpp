@@ -69,7 +69,9 @@ void OfflineRewardManager::Start() {
 void OfflineRewardManager::StartUp() {
   // Behind the loading cover the world stays frozen; the cover's hand-over starts the music.
   if (UserData::StoryIndex() > 0 && !LoadingManager::IsCovering()) {
-    if (GameManager* manager = GameManager::Instance()) manager->IsShowStory = false;
+    // The coming-soon screen after the clear holds the world for good.
+    GameManager* manager = GameManager::Instance();
+    if (manager && !manager->ShowsComingSoon()) manager->IsShowStory = false;
     if (BGMManager* bgm = BGMManager::Instance()) {
       bgm->PlayBGM(UserData::FocusIslandIndex() == 999 ? "BGM_Main_Sea" : "BGM_Main_Island");
     }

@@ -261,7 +261,7 @@ void UpgradeButton::Fields(hl::FieldVisitor& f) {
 
 void UpgradeButton::OnClick() {
   const GameManager* gm = GameManager::Instance();
-  if (gm && gm->IsShowStory) return;
+  if (gm && gm->HoldsTaps()) return;
   ButtonAssistant::OnClick();
   SetShown(UpgradeUI, true);
 }

@@ -122,18 +122,24 @@ TEST_CASE("a story request freezes the world at once and is dropped while it is 
   }
 }
 
-TEST_CASE("closing a story advances the progress by the stored index, not by the story shown") {
+TEST_CASE("closing a story advances the progress by the stored index; the boss's story leads into his fight") {
   struct Case {
+    StoryType story;
     int index;
     int focus;
     int after;
     const char* music;
+    bool joins;
   };
   const Case cases[] = {
-      {0, 999, 1, "BGM_Main_Sea"}, {1, 0, 2, "BGM_Main_Island"}, {2, 0, 3, "BGM_Main_Island"},
-      {3, 0, 3, "BGM_1_boss_war"}, {5, 999, 5, "BGM_Main_Sea"},    {5, 0, 5, "BGM_Main_Island"},
+      {StoryType::FirstSea, 0, 999, 1, "BGM_Main_Sea", false}, {StoryType::FirstIsland, 1, 0, 2, "BGM_Main_Island", false},
+      {StoryType::Elina, 2, 0, 3, "BGM_Main_Island", true},    {StoryType::Elina, 5, 999, 5, "BGM_Main_Sea", false},
+      {StoryType::Elina, 5, 0, 5, "BGM_Main_Island", false},
+      // The boss met before Elina or after her: his fight's music, and the progress stays.
+      {StoryType::Boss1, 2, 0, 2, "BGM_1_boss_war", false},    {StoryType::Boss1, 3, 0, 3, "BGM_1_boss_war", false},
   };
   for (const Case& c : cases) {
+    CAPTURE(static_cast<int>(c.story));
     CAPTURE(c.index);
     CAPTURE(c.focus);
     ManagerRig rig(c.focus);
@@ -141,17 +147,17 @@ TEST_CASE("closing a story advances the progress by the stored index, not by the
     elinaObject->transform().SetPosition({50, 0, 50});
     Elina* elina = elinaObject->AddComponent<Elina>();
     UserData::SetStoryIndex(c.index);
-    rig.manager->ShowStory(StoryType::Boss1, 0.f);
+    rig.manager->ShowStory(c.story, 0.f);
     rig.manager->CloseStory();
     rig.scene.Step();
     CHECK(!rig.manager->IsShowStory);
     CHECK(!rig.Shown("Story"));
     CHECK(UserData::StoryIndex() == c.after);
     CHECK(rig.Music() == c.music);
-    // Elina joins when the index was 2, whichever story closed.
-    CHECK(UserData::IsUnlockElina() == (c.index == 2 ? 1 : 0));
-    CHECK(elina->lockShown == (c.index == 2 ? 1 : 0));
-    CHECK(rig.EffectPlaying("SE_Add_Friend") == (c.index == 2));
+    // Elina joins only as her own story closes.
+    CHECK(UserData::IsUnlockElina() == (c.joins ? 1 : 0));
+    CHECK(elina->lockShown == (c.joins ? 1 : 0));
+    CHECK(rig.EffectPlaying("SE_Add_Friend") == c.joins);
   }
 }
 

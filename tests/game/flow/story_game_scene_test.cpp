@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 
 #include "engine/audio/audio_clips.h"
@@ -12,6 +13,7 @@
 #include "engine/core/scene.h"
 #include "engine/device/device.h"
 #include "engine/input/input_system.h"
+#include "engine/log/debug.h"
 #include "engine/ui/ui_system.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/story_script.h"
@@ -20,6 +22,7 @@
 #include "game/foundation/user_data.h"
 #include "tests/engine/store_temp_dir.h"
 #include "tests/game/flow/ui_tap.h"
+#include "tests/game/foundation/commit_log.h"
 #include "tests/game/foundation/fresh_save.h"
 
 using game::StoryType;
@@ -29,7 +32,7 @@ namespace {
 
 // The real "Game" scene over a fresh save with the given progress, in English.
 struct GameScene {
-  GameScene(int focusIsland, int storyIndex) {
+  GameScene(int focusIsland, int storyIndex, int clearedFirstIsland = 0) {
     previousContent = hl::Resources::ContentRoot();
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
     hl::AudioClips::SetAssetsRoot(silence.File(""));
@@ -39,6 +42,7 @@ struct GameScene {
     hl::Device::SetLanguage("en");
     UserData::SetFocusIslandIndex(focusIsland);
     UserData::SetStoryIndex(storyIndex);
+    UserData::SetIsClearFirstIsland(clearedFirstIsland);
     game::StartApplication();
     REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
     scene.Step();
@@ -129,4 +133,90 @@ TEST_CASE("in the Game scene the boss-defeat story leads through the clear effec
   CHECK_FALSE(hl::FindObjectByPath(game.scene, "IslandGroup")->activeSelf());
   CHECK(game.manager->IsShowStory);
   CHECK(UserData::IsClearFirstIsland() == 1);
+}
+
+TEST_CASE("the boss met before Elina: his story leads into his fight, and Elina joins only through her own") {
+  GameScene game(0, 2);
+  hl::LogCapture log;
+  game.manager->ShowStory(StoryType::Boss1, 0.f);
+  for (int page = 0; page < game::StoryPageCount(StoryType::Boss1); ++page) game.TapNext();
+  CHECK_FALSE(game.manager->IsShowStory);
+  CHECK(UserData::IsUnlockElina() == 0);
+  CHECK(UserData::StoryIndex() == 2);
+  // The scene loads no clips: each track asked for says so by name. The last one is the fight's.
+  std::string lastTrack;
+  for (const hl::LogEntry& entry : log.entries()) {
+    if (entry.message.find("BGMがありません") != std::string::npos) lastTrack = entry.message;
+  }
+  CHECK(lastTrack == "BGM_1_boss_warという名前のBGMがありません");
+  CHECK_FALSE(log.Contains("SE_Add_Friendという名前のSEがありません"));
+
+  game.Seconds(1.f);
+  game.manager->ShowStory(StoryType::Elina, 0.f);
+  for (int page = 0; page < game::StoryPageCount(StoryType::Elina); ++page) game.TapNext();
+  CHECK(UserData::IsUnlockElina() == 1);
+  CHECK(UserData::StoryIndex() == 3);
+  CHECK(log.Contains("SE_Add_Friendという名前のSEがありません"));
+  CHECK(hl::FindObjectByPath(game.scene, "IslandGroup/LastIslandLock") != nullptr);
+}
+
+TEST_CASE("a tap too many after a story's last page reaches nothing beneath it") {
+  GameScene game(0, 2);
+  game.manager->ShowStory(StoryType::Elina, 0.f);
+  for (int page = 0; page < game::StoryPageCount(StoryType::Elina); ++page) game.TapNext();
+  REQUIRE_FALSE(game.Shows("StoryCanvas/Story"));
+  // The player's finger comes down once more where the next button was: Upgrade lies there.
+  for (const char* below : {"UI/HUD/ButtonUpgrade", "UI/HUD/ButtonBag"}) {
+    CAPTURE(below);
+    ui_tap::Tap(game.scene, below);
+    CHECK_FALSE(hl::FindObjectByPath(game.scene, "UI/UpgradeWindow")->activeInHierarchy());
+    CHECK_FALSE(hl::FindObjectByPath(game.scene, "UI/BagWindow")->activeInHierarchy());
+    CHECK_FALSE(game.manager->IsShowStory);
+  }
+  // A moment later the buttons answer again.
+  game.Seconds(0.5f);
+  ui_tap::Tap(game.scene, "UI/HUD/ButtonUpgrade");
+  CHECK(hl::FindObjectByPath(game.scene, "UI/UpgradeWindow")->activeInHierarchy());
+}
+
+TEST_CASE("on the coming-soon screen after the clear the gear still opens the settings, and the world stays held") {
+  GameScene game(999, 5, 1);
+  game.Seconds(1.f);
+  REQUIRE(game.Shows("StoryCanvas/CommingSoon/NoticeEN"));
+  REQUIRE(game.manager->IsShowStory);
+  REQUIRE_FALSE(UserData::IsMute());
+  ui_tap::Tap(game.scene, "TitleCanvas/Title/ButtonSetting");
+  REQUIRE(hl::FindObjectByPath(game.scene, "TitleCanvas/Title/SettingPanel")->activeInHierarchy());
+  game.Seconds(0.5f);
+  ui_tap::Tap(game.scene, "TitleCanvas/Title/SettingPanel/Frame/ButtonSound");
+  CHECK(UserData::IsMute());
+  // Written at once, as the music switch is: a game killed now still has sound off.
+  FreshSave::Relaunch();
+  CHECK(UserData::IsMute());
+  ui_tap::Tap(game.scene, "TitleCanvas/Title/SettingPanel/Frame/ButtonClose");
+  game.Seconds(1.f);
+  CHECK_FALSE(hl::FindObjectByPath(game.scene, "TitleCanvas/Title/SettingPanel")->activeInHierarchy());
+  CHECK(game.Shows("StoryCanvas/CommingSoon/NoticeEN"));
+  CHECK(game.manager->IsShowStory);
+}
+
+TEST_CASE("a game killed at any moment of the chapter's close keeps the progress whole: before the close or after it") {
+  GameScene game(0, 3);
+  CommitLog log;
+  game.manager->ShowStory(StoryType::ClearBoss1, 0.f);
+  for (int page = 0; page < game::StoryPageCount(StoryType::ClearBoss1); ++page) game.TapNext();
+  REQUIRE(UserData::StoryIndex() == 5);
+  for (std::size_t n = 0; n <= log.size(); ++n) {
+    CAPTURE(n);
+    std::map<std::string, int> disk = log.After(n);
+    const int story = disk.count("KEY_StoryIndex") ? disk["KEY_StoryIndex"] : 0;
+    const int cleared = disk.count("KEY_IsClearFirstIsland") ? disk["KEY_IsClearFirstIsland"] : 0;
+    const int focus = disk.count("KEY_FocusIslandIndex") ? disk["KEY_FocusIslandIndex"] : 999;
+    // On the island with the defeat story still to come or on screen, or cleared and at sea.
+    const bool before = story <= 4 && cleared == 0 && focus == 0;
+    const bool after = story == 5 && cleared == 1 && focus == 999;
+    CHECK((before || after));
+  }
+  const std::map<std::string, int> last = log.After(log.size());
+  CHECK(last.at("KEY_StoryIndex") == 5);
 }
