@@ -28,6 +28,7 @@
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/tag_name.h"
 #include "game/foundation/user_data.h"
+#include "game/inventory/cooked_dish.h"
 
 namespace game {
 namespace {
@@ -226,6 +227,8 @@ void Player::PickUp() {
   for (hl::Collider* c : hl::Physics::OverlapSphere(transform().position(), kPickUpRadius)) {
     if (!c) continue;
     if (c->CompareTag(TagName::THE_FOOD)) {
+      // The party heals by what this dish was made from, not by what the fire cooked last.
+      if (const CookedDish* dish = c->gameObject().GetComponent<CookedDish>()) gm->CookItemType = dish->cookItem;
       gm->InvokeUseFood(ItemType::FOOD_FOOD);
       hl::Destroy(&c->gameObject());
       return;

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
+#include "game/inventory/cooked_dish.h"
 
 namespace game {
 namespace {
@@ -34,11 +35,19 @@ void TheFirePlace::SetFill(float value) const {
 }
 
 void TheFirePlace::Cook(ItemType cookItem) {
-  // The bag has already taken the item; a busy fire keeps the dish it is making.
-  if (isCooking) return;
+  // The bag has already taken the item: a busy fire keeps it for later.
+  if (isCooking) {
+    waitingItems.push_back(cookItem);
+    return;
+  }
+  Start(cookItem);
+}
+
+void TheFirePlace::Start(ItemType cookItem) {
   CookProgress = 0.f;
   isCooking = true;
   CookAmount += 1.f;
+  cookingItem = cookItem;
   if (GameManager* gm = GameManager::Instance()) gm->CookItemType = cookItem;
   SetShown(fruitGroup, true);
   SetShown(particle, true);
@@ -65,14 +74,22 @@ void TheFirePlace::Finish() {
   SetShown(fruitGroup, false);
   SetShown(particle, false);
   if (SEManager* se = SEManager::Instance()) se->PlaySE("buble02", 0.f, 1.f, 1.f);
-  hl::GameObject* base = foodBase.get();
-  if (!base) return;
-  const float side = static_cast<float>(hl::Random::Range(-2, 3));
-  const hl::Vec3 at = transform().position() + hl::Vec3{kDishSide, 0.f, side};
-  // Beside the fire in its group, so the dish leaves with the island; the template may wait
-  // hidden in the scene, the dish itself lies in view.
-  if (hl::GameObject* dish = hl::Instantiate(base, at, base->transform().rotation(), transform().parent())) {
-    dish->SetActive(true);
+  if (hl::GameObject* base = foodBase.get()) {
+    const float side = static_cast<float>(hl::Random::Range(-2, 3));
+    const hl::Vec3 at = transform().position() + hl::Vec3{kDishSide, 0.f, side};
+    // Beside the fire in its group, so the dish leaves with the island; the template may wait
+    // hidden in the scene, the dish itself lies in view.
+    if (hl::GameObject* dish = hl::Instantiate(base, at, base->transform().rotation(), transform().parent())) {
+      CookedDish* made = dish->GetComponent<CookedDish>();
+      if (!made) made = dish->AddComponent<CookedDish>();
+      made->cookItem = cookingItem;
+      dish->SetActive(true);
+    }
+  }
+  if (!waitingItems.empty()) {
+    const ItemType next = waitingItems.front();
+    waitingItems.pop_front();
+    Start(next);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "game/foundation/item_type.h"
@@ -7,7 +9,8 @@
 namespace game {
 
 // The fireplace: one raw item from the bag cooks for 5 s under a progress bar, then a dish
-// lands beside the fire. Busy fires ignore further requests.
+// lands beside the fire. Items given to a busy fire wait their turn and cook one after
+// another: the bag has taken them, so none may be dropped.
 class TheFirePlace : public hl::Component {
  public:
   static constexpr float kCookSeconds = 5.f;
@@ -25,6 +28,9 @@ class TheFirePlace : public hl::Component {
   float CookProgress = 0.f;
   float CookAmount = 0.f;
   bool isCooking = false;
+  // What is on the fire now, and what waits after it, in the order given.
+  ItemType cookingItem = ItemType::Tomato;
+  std::deque<ItemType> waitingItems;
 
   void Cook(ItemType cookItem);
 
@@ -33,6 +39,7 @@ class TheFirePlace : public hl::Component {
 
  private:
   void SetFill(float value) const;
+  void Start(ItemType cookItem);
   void Finish();
 };
 

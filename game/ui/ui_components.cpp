@@ -1,6 +1,7 @@
 #include "game/ui/ui_components.h"
 
 #include "game/inventory/bag_manager.h"
+#include "game/inventory/cooked_dish.h"
 #include "game/inventory/heal_box.h"
 #include "game/inventory/the_fire_place.h"
 #include "game/progression/upgrade_manager.h"
@@ -33,6 +34,7 @@ void RegisterScreenComponents(hl::ComponentRegistry& registry) {
   registry.Register<MainItem>();
   registry.Register<BagOpenButton>();
   registry.Register<TheFirePlace>();
+  registry.Register<CookedDish>();
   registry.Register<TheHealParrent>();
   registry.Register<TheHealBox>();
   registry.Register<UpgradeManager>();

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,63 @@ TEST_CASE("at the fireplace the bag cooks: one raw item leaves, nobody heals, th
   rig.scene.Step();
   CHECK(rig.eaten == std::vector<ItemType>{ItemType::FOOD_FOOD});
   CHECK(rig.hero->HP == doctest::Approx(65.f));
+}
+
+TEST_CASE("cooking again while the fire burns loses nothing: each item waits its turn and each dish heals by its own") {
+  struct Case {
+    int firstSlot;
+    int secondSlot;
+    float firstHeal;
+    float secondHeal;
+  };
+  // Slots: 2 apple (a dish heals 10), 4 pork (15), 5 fish (17.5).
+  const Case cases[] = {{4, 4, 15.f, 15.f}, {2, 5, 10.f, 17.5f}, {5, 2, 17.5f, 10.f}};
+  for (const Case& c : cases) {
+    CAPTURE(c.firstSlot);
+    CAPTURE(c.secondSlot);
+    BagRig rig;
+    UserData::SetPorkAmount(2);
+    UserData::SetAppleAmount(1);
+    UserData::SetFishAmount(1);
+    const int before = UserData::PorkAmount() + UserData::AppleAmount() + UserData::FishAmount();
+    for (const int slot : {c.firstSlot, c.secondSlot}) {
+      CAPTURE(slot);
+      rig.hero->transform().SetPosition({0.f, 0.f, 4.f});
+      rig.scene.Step(2);
+      REQUIRE(rig.Shown("UI/BagWindow"));
+      rig.Tap(rig.Slot(slot));
+      rig.Tap(rig.Cook("Cook"));
+      REQUIRE(!rig.Shown("UI/BagWindow"));
+      // Out of the fire's reach, so that the bag does not open again by itself.
+      rig.hero->transform().SetPosition({0.f, 0.f, -6.f});
+      rig.Seconds(1.f);
+    }
+    const int taken = before - (UserData::PorkAmount() + UserData::AppleAmount() + UserData::FishAmount());
+    CHECK(taken == 2);
+    rig.Seconds(12.f);
+    CHECK(!rig.fire->isCooking);
+    std::vector<hl::Handle<hl::GameObject>> dishes;
+    for (const auto& object : rig.scene.objects()) {
+      if (object && object->CompareTag("TheFood") && object->activeSelf()) dishes.emplace_back(object.get());
+    }
+    // Every item the bag gave up came back as a dish.
+    REQUIRE(static_cast<int>(dishes.size()) == taken);
+    // Eaten after the fire has moved on, each heals by what it was made of.
+    std::vector<float> heals;
+    for (const hl::Handle<hl::GameObject>& dish : dishes) {
+      rig.hero->HP = 50.f;
+      const hl::Vec3 at = dish->transform().position();
+      rig.hero->transform().SetPosition({at.x, 0.f, at.z});
+      rig.scene.Step();
+      heals.push_back(rig.hero->HP - 50.f);
+      rig.hero->transform().SetPosition({0.f, 0.f, -6.f});
+      rig.scene.Step();
+    }
+    std::sort(heals.begin(), heals.end());
+    std::vector<float> expected = {c.firstHeal, c.secondHeal};
+    std::sort(expected.begin(), expected.end());
+    CHECK(heals == expected);
+  }
 }
 
 TEST_CASE("Cook with an empty slot does nothing, not even the sound") {

@@ -60,18 +60,30 @@ TEST_CASE("every cooking takes 5 s with its bar filling from 0, however many cam
   }
 }
 
-TEST_CASE("a cook request while the fire burns changes nothing there") {
+TEST_CASE("a cook request while the fire burns waits its turn: one dish after the other, none lost") {
   FireRig rig;
   rig.fire->Cook(ItemType::Pork);
   rig.Seconds(1.f);
   rig.fire->Cook(ItemType::Fish);
-  CHECK(rig.manager->CookItemType == ItemType::Pork);
+  rig.fire->Cook(ItemType::Apple);
   CHECK(rig.fire->CookAmount == 1.f);
   rig.Seconds(4.1f);
   CHECK(rig.Dishes() == 1);
+  // The next starts at once, from an empty bar, and takes its own 5 s.
+  CHECK(rig.fire->isCooking);
+  CHECK(rig.fire->cookingItem == ItemType::Fish);
+  CHECK(rig.Fill() < 0.05f);
+  rig.Seconds(4.8f);
+  CHECK(rig.Dishes() == 1);
+  rig.Seconds(0.3f);
+  CHECK(rig.Dishes() == 2);
+  rig.Seconds(5.1f);
+  CHECK(rig.Dishes() == 3);
+  CHECK(!rig.fire->isCooking);
+  CHECK(rig.fire->waitingItems.empty());
 }
 
-TEST_CASE("a dish heals by the last cook, not by what it was made of") {
+TEST_CASE("a dish heals by what it was made of, not by the fire's last cook") {
   FireRig rig;
   rig.fire->Cook(ItemType::Apple);
   rig.Seconds(5.1f);
@@ -84,7 +96,7 @@ TEST_CASE("a dish heals by the last cook, not by what it was made of") {
   REQUIRE(appleDish != nullptr);
   rig.hero->transform().SetPosition(appleDish->transform().position());
   rig.scene.Step();
-  CHECK(rig.hero->HP == doctest::Approx(67.5f));
+  CHECK(rig.hero->HP == doctest::Approx(60.f));
 }
 
 TEST_CASE("the fire stands still while the time scale is 0") {
