@@ -52,11 +52,12 @@ bool IsScore(const std::filesystem::path& path) { return LowerExtension(path) ==
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples, bool loops)
     : name_(std::move(name)),
       sampleRate_(sampleRate > 0 ? sampleRate : synth::kSampleRate),
       channels_(channels > 0 ? channels : 1),
       length_(static_cast<double>(samples.size() / static_cast<std::size_t>(channels_)) / sampleRate_),
+      loops_(loops),
       samples_(std::move(samples)) {}
 
 AudioClip::AudioClip(std::string name, double length, std::string scoreText)
@@ -96,7 +97,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path, st
   synth::Pcm wav;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (!synth::DecodeWav(std::span<const std::uint8_t>(data, bytes.size()), wav, error)) return nullptr;
-  return std::make_shared<AudioClip>(std::move(name), wav.sampleRate, wav.channels, std::move(wav.samples));
+  return std::make_shared<AudioClip>(std::move(name), wav.sampleRate, wav.channels, std::move(wav.samples), wav.loops);
 }
 
 const std::vector<std::int16_t>& AudioClip::samples() const {

@@ -13,7 +13,7 @@ namespace hl {
 // loading stays quick and a run without sound output never renders music at all.
 class AudioClip {
  public:
-  AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples);
+  AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples, bool loops = false);
 
   // A clip from a music score; empty with the reason in `error` when the score is malformed.
   static std::shared_ptr<AudioClip> FromScore(std::string name, std::string scoreText, std::string& error);
@@ -28,6 +28,8 @@ class AudioClip {
   int channels() const { return channels_; }
   // Seconds.
   double length() const { return length_; }
+  // Whether the clip is a seamless loop, meant to play until stopped (the file says so).
+  bool loops() const { return loops_; }
   // Renders a score on the first call; a score that fails to render is logged and stays silent.
   const std::vector<std::int16_t>& samples() const;
 
@@ -38,6 +40,7 @@ class AudioClip {
   int sampleRate_;
   int channels_;
   double length_;
+  bool loops_ = false;
   mutable std::vector<std::int16_t> samples_;
   mutable std::string pendingScore_;
 };

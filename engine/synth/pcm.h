@@ -12,6 +12,8 @@ struct Pcm {
   int sampleRate = kSampleRate;
   int channels = 1;
   std::vector<std::int16_t> samples;  // interleaved
+  // A seamless loop, meant to play on until stopped; kept in the file's sampler chunk.
+  bool loops = false;
 };
 
 }  // namespace hl::synth

@@ -319,6 +319,30 @@ bool DecodeAdpcmData(std::span<const std::uint8_t> data, const Format& format, l
   return true;
 }
 
+// The sampler chunk ("smpl") with one forward loop over every frame, played on without end:
+// how a RIFF/WAVE file says that it is a loop.
+constexpr std::uint32_t kLoopChunkBody = 36 + 24;
+
+void PutLoopChunk(std::vector<std::uint8_t>& out, std::uint32_t rate, std::size_t frames) {
+  PutTag(out, "smpl");
+  PutU32(out, kLoopChunkBody);
+  PutU32(out, 0);                                              // manufacturer
+  PutU32(out, 0);                                              // product
+  PutU32(out, rate > 0 ? 1000000000u / rate : 0);              // nanoseconds a sample
+  PutU32(out, 60);                                             // unity note: middle C
+  PutU32(out, 0);                                              // pitch fraction
+  PutU32(out, 0);                                              // SMPTE format
+  PutU32(out, 0);                                              // SMPTE offset
+  PutU32(out, 1);                                              // loops
+  PutU32(out, 0);                                              // sampler data
+  PutU32(out, 0);                                              // cue point
+  PutU32(out, 0);                                              // forward
+  PutU32(out, 0);                                              // first frame
+  PutU32(out, frames > 0 ? static_cast<std::uint32_t>(frames - 1) : 0);  // last frame
+  PutU32(out, 0);                                              // fraction
+  PutU32(out, 0);                                              // plays: for ever
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWav(const Pcm& pcm) {
@@ -326,9 +350,10 @@ std::vector<std::uint8_t> EncodeWav(const Pcm& pcm) {
   const std::uint32_t channels = static_cast<std::uint32_t>(pcm.channels);
   const std::uint32_t rate = static_cast<std::uint32_t>(pcm.sampleRate);
   std::vector<std::uint8_t> out;
-  out.reserve(44 + dataBytes);
+  const std::uint32_t loopBytes = pcm.loops ? 8 + kLoopChunkBody : 0;
+  out.reserve(44 + loopBytes + dataBytes);
   PutTag(out, "RIFF");
-  PutU32(out, 36 + dataBytes);
+  PutU32(out, 36 + loopBytes + dataBytes);
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
   PutU32(out, 16);
@@ -338,6 +363,7 @@ std::vector<std::uint8_t> EncodeWav(const Pcm& pcm) {
   PutU32(out, rate * channels * 2);
   PutU16(out, channels * 2);
   PutU16(out, 16);
+  if (pcm.loops) PutLoopChunk(out, rate, pcm.samples.size() / std::max<std::size_t>(channels, 1));
   PutTag(out, "data");
   PutU32(out, dataBytes);
   for (std::int16_t s : pcm.samples) PutU16(out, static_cast<std::uint16_t>(s));
@@ -377,9 +403,10 @@ std::vector<std::uint8_t> EncodeWavAdpcm(const Pcm& pcm) {
   const std::uint32_t rate = static_cast<std::uint32_t>(pcm.sampleRate);
   const std::uint32_t dataBytes = static_cast<std::uint32_t>(data.size());
   std::vector<std::uint8_t> out;
-  out.reserve(60 + data.size());
+  const std::uint32_t loopBytes = pcm.loops ? 8 + kLoopChunkBody : 0;
+  out.reserve(60 + loopBytes + data.size());
   PutTag(out, "RIFF");
-  PutU32(out, 4 + (8 + 20) + (8 + 4) + (8 + dataBytes));
+  PutU32(out, 4 + (8 + 20) + (8 + 4) + loopBytes + (8 + dataBytes));
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
   PutU32(out, 20);
@@ -394,6 +421,7 @@ std::vector<std::uint8_t> EncodeWavAdpcm(const Pcm& pcm) {
   PutTag(out, "fact");
   PutU32(out, 4);
   PutU32(out, static_cast<std::uint32_t>(frames));
+  if (pcm.loops) PutLoopChunk(out, rate, frames);
   PutTag(out, "data");
   PutU32(out, dataBytes);
   out.insert(out.end(), data.begin(), data.end());
@@ -408,6 +436,7 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, Pcm& out, std::string& error
   Format format;
   bool haveFormat = false;
   long long declaredFrames = -1;
+  bool loops = false;
   std::size_t at = 12;
   while (at + 8 <= bytes.size()) {
     const std::size_t size = U32(bytes, at + 4);
@@ -423,6 +452,9 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, Pcm& out, std::string& error
       // The frames of a compressed file (its last block may be padded); read when it comes
       // before the sound data, as writers put it.
       declaredFrames = U32(bytes, body);
+    } else if (TagAt(bytes, at, "smpl") && size >= 36) {
+      // A sampler chunk that names a loop: the sound is meant to play on until stopped.
+      loops = U32(bytes, body + 28) > 0;
     } else if (TagAt(bytes, at, "data")) {
       if (!haveFormat) {
         error = "sound data before its format";
@@ -430,6 +462,7 @@ bool DecodeWav(std::span<const std::uint8_t> bytes, Pcm& out, std::string& error
       }
       out.sampleRate = format.sampleRate;
       out.channels = format.channels;
+      out.loops = loops;
       const std::span<const std::uint8_t> data = bytes.subspan(body, size);
       if (format.tag == kFormatPcm) return DecodePcmData(data, format, out);
       return DecodeAdpcmData(data, format, declaredFrames, out, error);

@@ -42,6 +42,8 @@ void SEManager::Play(const std::shared_ptr<hl::AudioClip>& clip, float pitch, fl
     hl::AudioSource* source = handle.get();
     if (!source || source->isPlaying()) continue;
     source->SetPitch(pitch);
+    // A clip made as a seamless loop plays on until stopped; every other effect plays once.
+    source->SetLoop(clip->loops());
     source->SetClip(clip);
     source->SetVolume(volume);
     source->Play();
@@ -53,6 +55,14 @@ void SEManager::StopSE(std::string_view seName) {
   for (const hl::Handle<hl::AudioSource>& source : _audioSourceList) {
     if (source && source->clip() && source->clip()->name() == seName) source->Stop();
   }
+}
+
+bool SEManager::IsSoundingSE(const std::string& seName) const {
+  if (_isMute || !FindClip(seName)) return true;
+  for (const hl::Handle<hl::AudioSource>& source : _audioSourceList) {
+    if (source && source->isPlaying() && source->clip() && source->clip()->name() == seName) return true;
+  }
+  return false;
 }
 
 void SEManager::StopAllSE() {

@@ -82,7 +82,9 @@ void LockBase::Unlocking() {
       UserData::SetCoins(coins > step ? coins - step : 0);
       hl::SaveStore::SetInt(PriceKey(), unlockPrice);
     }
-    if (!isUnlockingSE) {
+    // Started again when a window stopped it mid-payment (the bag, the settings, upgrades).
+    SEManager* se = SEManager::Instance();
+    if (!isUnlockingSE || (se && !se->IsSoundingSE(kPayingSound))) {
       isUnlockingSE = true;
       PlaySE(kPayingSound);
     }

@@ -32,6 +32,31 @@ TEST_CASE("a WAVE file reads back as the samples it was written from") {
   }
 }
 
+TEST_CASE("a loop says so in the file, plain or compressed, and reads back as one with the same sound") {
+  for (const bool loops : {false, true}) {
+    for (const bool compressed : {false, true}) {
+      CAPTURE(loops);
+      CAPTURE(compressed);
+      hl::synth::Pcm pcm = Ramp(1, 22050, 3000);
+      pcm.loops = loops;
+      const std::vector<std::uint8_t> bytes = compressed ? hl::synth::EncodeWavAdpcm(pcm) : hl::synth::EncodeWav(pcm);
+      hl::synth::Pcm plain = pcm;
+      plain.loops = false;
+      const std::vector<std::uint8_t> once = compressed ? hl::synth::EncodeWavAdpcm(plain) : hl::synth::EncodeWav(plain);
+      // The RIFF size counts the sampler chunk; a sound that plays once is written as before.
+      CHECK(bytes.size() == once.size() + (loops ? 68u : 0u));
+      CHECK(bytes[4] + (bytes[5] << 8) + (bytes[6] << 16) + (bytes[7] << 24) == static_cast<int>(bytes.size()) - 8);
+      hl::synth::Pcm back;
+      hl::synth::Pcm backOnce;
+      std::string error;
+      REQUIRE(hl::synth::DecodeWav(bytes, back, error));
+      REQUIRE(hl::synth::DecodeWav(once, backOnce, error));
+      CHECK(back.loops == loops);
+      CHECK(back.samples == backOnce.samples);
+    }
+  }
+}
+
 TEST_CASE("a damaged or foreign WAVE file is refused with a reason") {
   const std::vector<std::uint8_t> good = hl::synth::EncodeWav(Ramp(1, 22050, 10));
   struct Case {

@@ -53,7 +53,8 @@ bool WriteEffects(const fs::path& folder) {
         std::fprintf(stderr, "audio: effect %s is made twice\n", effect.name.c_str());
         return false;
       }
-      const hl::synth::Pcm pcm = effect.make();
+      hl::synth::Pcm pcm = effect.make();
+      pcm.loops = effect.loops;
       const std::vector<std::uint8_t> wav = hl::synth::EncodeWavAdpcm(pcm);
       if (!WriteFile(folder / (effect.name + ".wav"), std::string(wav.begin(), wav.end()))) {
         std::fprintf(stderr, "audio: cannot write %s.wav\n", effect.name.c_str());
