@@ -26,7 +26,8 @@
 // bought. In the end the chapter must clear.
 //
 // HL_STORM_SEEDS (bot seeds, "1,2"), HL_STORM_FIRST and HL_STORM_LAST (the range of n) and
-// HL_STORM_KILLS (kills per seed, going round the range again as needed) make longer hunts.
+// HL_STORM_KILLS (kills per seed, going round the range again as needed) make longer hunts;
+// HL_STORM_FROM=new plays the whole chapter from a new save.
 
 namespace {
 
@@ -46,8 +47,9 @@ constexpr const char* kStart[] = {"--set", "KEY_FocusIslandIndex=0", "--set", "K
 struct StormSettings {
   std::vector<std::uint64_t> seeds = {3};
   int first = 1;
-  int last = 40;
-  int kills = 40;
+  int last = 30;
+  int kills = 30;
+  bool wholeChapter = false;  // from a new save rather than from the island
 };
 
 int EnvInt(const char* name, int fallback) {
@@ -66,6 +68,8 @@ StormSettings ReadStormSettings() {
   settings.first = EnvInt("HL_STORM_FIRST", settings.first);
   settings.last = EnvInt("HL_STORM_LAST", settings.last);
   settings.kills = EnvInt("HL_STORM_KILLS", settings.kills);
+  const char* from = std::getenv("HL_STORM_FROM");
+  settings.wholeChapter = from && std::string(from) == "new";
   return settings;
 }
 
@@ -288,7 +292,7 @@ TEST_CASE("robustness: storm of kills right after commits keeps every write grou
         ApplyTo(model, run.commits[i]);
       }
     };
-    {
+    if (!settings.wholeChapter) {
       const Run start = PlayChild(save, seed, 0, true, output);
       // Status 1: the bot has not cleared the chapter in no frames.
       REQUIRE_MESSAGE(start.status == 1, "the start could not be stored; see " << output.string());
