@@ -77,7 +77,8 @@ StormSettings ReadStormSettings() {
 std::string Encode(const Commit& commit) {
   std::string out;
   for (const hl::StoreChange& change : commit) {
-    const char op = change.kind == hl::StoreChange::Kind::Put ? 'P' : change.kind == hl::StoreChange::Kind::Erase ? 'E' : 'A';
+    using Kind = hl::StoreChange::Kind;
+    const char op = change.kind == Kind::Put ? 'P' : change.kind == Kind::Erase ? 'E' : 'A';
     std::string text;
     if (const int* i = std::get_if<int>(&change.value)) text = std::to_string(*i);
     if (const float* f = std::get_if<float>(&change.value)) {
@@ -112,7 +113,8 @@ std::vector<Commit> Decode(const std::string& bytes) {
       continue;
     }
     hl::StoreChange change;
-    change.kind = op == 'P' ? hl::StoreChange::Kind::Put : op == 'E' ? hl::StoreChange::Kind::Erase : hl::StoreChange::Kind::EraseAll;
+    using Kind = hl::StoreChange::Kind;
+    change.kind = op == 'P' ? Kind::Put : op == 'E' ? Kind::Erase : Kind::EraseAll;
     const std::size_t keySize = number();
     change.key = bytes.substr(at, keySize);
     at += keySize;
@@ -198,7 +200,9 @@ int IntOf(const Model& model, const std::string& key, int fallback) {
 }
 
 // The price each lock starts at when nothing is stored: the scene's.
-int StartPrice(const std::string& key) { return key == "IslandLock_2_Price" ? 1500 : key == "IslandLock_3_Price" ? 3000 : 100; }
+int StartPrice(const std::string& key) {
+  return key == "IslandLock_2_Price" ? 1500 : key == "IslandLock_3_Price" ? 3000 : 100;
+}
 
 bool IsPrice(const std::string& key) {
   return key.size() > 6 && key.compare(key.size() - 6, 6, "_Price") == 0 &&
@@ -261,7 +265,9 @@ std::string CheckSave(const fs::path& save, const Model& model) {
   for (const hl::StoreEntry& entry : entries) read.insert_or_assign(entry.key, entry.value);
   for (const auto& [key, value] : model) {
     const auto it = read.find(key);
-    if (it == read.end() || !(it->second == value)) return "\"" + key + "\" was committed but is not in the save as written";
+    if (it == read.end() || !(it->second == value)) {
+      return "\"" + key + "\" was committed but is not in the save as written";
+    }
   }
   for (const auto& [key, value] : read) {
     if (model.find(key) == model.end()) return "\"" + key + "\" is in the save but was never committed";
@@ -305,11 +311,14 @@ TEST_CASE("robustness: storm of kills right after commits keeps every write grou
                                 std::to_string(n) + " (HL_STORM_SEEDS=" + std::to_string(seed) + ")";
       const Run run = PlayChild(save, seed, n, false, output);
       // A run that ends before its n-th commit has cleared the chapter, or failed.
-      REQUIRE_MESSAGE((run.killed || run.status == 0), which << ": the run ended with status " << run.status
-                                                             << " (-1: killed by a signal, such as the watchdog's); see "
-                                                             << output.string());
+      REQUIRE_MESSAGE((run.killed || run.status == 0),
+                      which << ": the run ended with status " << run.status
+                            << " (-1: killed by a signal, such as the watchdog's); see " << output.string());
       // The kill comes right after the n-th commit, so exactly n were told.
-      if (run.killed) CHECK_MESSAGE(run.commits.size() == static_cast<std::size_t>(n), which << ": " << run.commits.size() << " commits told");
+      if (run.killed) {
+        CHECK_MESSAGE(run.commits.size() == static_cast<std::size_t>(n),
+                      which << ": " << run.commits.size() << " commits told");
+      }
       replay(run, which);
       cleared = !run.killed;
       const std::string problem = CheckSave(save, model);
