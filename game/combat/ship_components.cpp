@@ -3,6 +3,7 @@
 #include "game/combat/enemy_ship.h"
 #include "game/combat/rocket.h"
 #include "game/combat/ship.h"
+#include "game/combat/sinking_look.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterShipComponents(hl::ComponentRegistry& registry) {
   registry.Register<PlayerBoat>();
   registry.Register<EnemyBoat>();
   registry.Register<TheRocket>();
+  registry.Register<SinkingLook>();
 }
 
 }  // namespace game

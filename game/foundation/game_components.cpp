@@ -1,6 +1,7 @@
 #include "game/foundation/game_components.h"
 
 #include "game/characters/character_components.h"
+#include "game/combat/hit_flash.h"
 #include "game/combat/island_components.h"
 #include "game/combat/ship_components.h"
 #include "game/flow/bgm_manager.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   registry.Register<ClearEffect>();
   registry.Register<ComingSoonNotice>();
   registry.Register<StorageNotice>();
+  registry.Register<HitFlash>();
   RegisterIslandComponents(registry);
   RegisterShipComponents(registry);
   RegisterCharacterComponents(registry);

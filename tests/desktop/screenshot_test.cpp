@@ -195,7 +195,7 @@ TEST_CASE("the sea view is sea from the ship down to the bottom of the screen") 
   CHECK(Share(picture, kWidth / 5, kHeight / 2, 40, Blue) > 0.9);
 }
 
-TEST_CASE("a current shows on the water as one whole patch, lighter than the sea beside it, not in pieces between the waves") {
+TEST_CASE("a current shows on the water as moving water: light streaks across all of it, not one flat pale patch") {
   const ScratchFolder folder;
   Picture picture;
   std::vector<json> dumps;
@@ -213,23 +213,34 @@ TEST_CASE("a current shows on the water as one whole patch, lighter than the sea
   REQUIRE(std::sscanf((*look)["parts"][0].get<std::string>().c_str(), "plane %f %f %f at %f %f %f", &width, &height,
                       &depth, &x, &y, &z) == 6);
   const hl::Vec3 centre = Vec(dumps[2]["transform"]["worldPosition"]) + hl::Vec3(x, y, z);
-  // Columns across the patch, clear of the ship and its course in the middle; in each, points
-  // inside the patch against the open sea a little nearer the camera than its edge.
-  int inside = 0, lighter = 0;
-  for (const float across : {-0.45f, -0.35f, -0.25f, 0.25f, 0.35f, 0.45f}) {
+  // Columns across the current, clear of the ship and its course in the middle and of its ends,
+  // where the streaks come and go; down each, the water against the open sea a little nearer
+  // the camera than its edge.
+  int columns = 0, streaked = 0, flat = 0;
+  for (const float across : {-0.35f, -0.3f, -0.25f, 0.25f, 0.3f, 0.35f}) {
     const hl::Vec3 outside = view.Screen(centre + hl::Vec3(across * width, 0.f, 0.5f * depth + 2.f));
     if (outside.x < 0 || outside.x >= kWidth || outside.y < 0 || outside.y >= kHeight) continue;
     const Picture::Vec3i sea = picture.At(static_cast<int>(outside.x), static_cast<int>(outside.y));
-    for (const float along : {-0.4f, -0.2f, 0.f, 0.2f, 0.4f}) {
-      const hl::Vec3 at = view.Screen(centre + hl::Vec3(across * width, 0.f, along * depth));
-      if (at.x < 0 || at.x >= kWidth || at.y < 0 || at.y >= kHeight) continue;
-      const Picture::Vec3i c = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
-      ++inside;
-      if (c.r + c.g + c.b > sea.r + sea.g + sea.b + 20) ++lighter;
+    int samples = 0, light = 0;
+    // A column two units wide: a streak is a few units long, so one crosses it in any frame.
+    for (const float aside : {-1.f, -0.5f, 0.f, 0.5f, 1.f}) {
+      for (int step = 0; step <= 80; ++step) {
+        const float along = -0.5f + static_cast<float>(step) / 80.f;
+        const hl::Vec3 at = view.Screen(centre + hl::Vec3(across * width + aside, 0.f, along * depth));
+        if (at.x < 0 || at.x >= kWidth || at.y < 0 || at.y >= kHeight) continue;
+        const Picture::Vec3i c = picture.At(static_cast<int>(at.x), static_cast<int>(at.y));
+        ++samples;
+        if (c.r + c.g + c.b > sea.r + sea.g + sea.b + 60) ++light;
+      }
     }
+    if (samples < 100) continue;
+    ++columns;
+    streaked += light > 0;
+    flat += light * 2 > samples;
   }
-  REQUIRE_MESSAGE(inside >= 10, "the current is no longer in the sea view");
-  CHECK(lighter == inside);
+  REQUIRE_MESSAGE(columns >= 3, "the current is no longer in the sea view");
+  CHECK(streaked == columns);  // foam or an arrow somewhere down every column
+  CHECK(flat == 0);            // and the water between them
 }
 
 TEST_CASE("on the island the hero stands where the camera says, under his full bar, on the beach") {
@@ -393,8 +404,8 @@ TEST_CASE("the title's settings panel shows its three switches on and its close 
     CHECK(ShareIn(picture, BoxOf(Shown(ui, "TitleCanvas/Title/SettingPanel/Frame/" + name)), Green) > 0.3);
   }
   CHECK(ShareIn(picture, BoxOf(Shown(ui, "TitleCanvas/Title/SettingPanel/Frame/ButtonClose")), Red) > 0.3);
-  // Below the frame the sea still shows.
-  CHECK(Share(picture, frame.CentreX(), frame.y0 / 2, 20, Blue) > 0.9);
+  // Below the frame, beside the ship, the sea still shows.
+  CHECK(Share(picture, frame.x0 + 30, (frame.y1 + kHeight) / 2, 20, Blue) > 0.9);
 }
 
 TEST_CASE("the bag window shows its title, every slot's icon and count, and the party's names") {
