@@ -506,11 +506,12 @@ TEST_CASE("once the first island is cleared the coming-soon board and notice are
 
 TEST_CASE("while the ship pays a sea lock its ring is lit over the share still to pay and the price counts down") {
   const ScratchFolder folder;
-  // The ship sails north from the start into the first lock's ring and stays there paying.
-  const std::string input = folder.Write("sail.txt", PastTheLaunchCover() + "drag 15 270 300 270 600 600\n");
+  // The ship sails north from the start, a little west against the first current's drift, into
+  // the first lock's ring and pays there.
+  const std::string input = folder.Write("sail.txt", PastTheLaunchCover() + "drag 15 270 300 200 600 600\n");
   Picture picture;
   std::vector<json> dumps;
-  if (!Shoot({"--frames", "560", "--set", "KEY_StoryIndex=1", "--set", "KEY_COIN_AMOUNT=500", "--input", input,
+  if (!Shoot({"--frames", "400", "--set", "KEY_StoryIndex=1", "--set", "KEY_COIN_AMOUNT=500", "--input", input,
               "--dump", "CameraRig", "--dump", "CameraRig/Main Camera", "--dump", "SeaGroup/SeaLock0", "--dump",
               "SeaGroup/SeaLock0/Ring", "--dump-ui"},
              folder, picture, dumps)) {
