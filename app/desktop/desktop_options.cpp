@@ -26,6 +26,10 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       help = true;
       return true;
     }
+    if (arg == "--verbose") {
+      options.verbose = true;
+      continue;
+    }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name != "--lang" && name != "--store" && name != "--window" && name != "--frames") {
@@ -72,6 +76,8 @@ std::string DesktopUsage() {
          "  --store PATH     the save store (default: harborlight/save.db in the user's data folder)\n"
          "  --window WxH     the window's first size in screen points (default 540x960)\n"
          "  --frames N       quit after N frames (for checks; default: play until closed)\n"
+         "  --verbose        print the game's developer log lines too (warnings and errors are\n"
+         "                   always printed)\n"
          "  --help           print this text\n"
          "\n"
          "Exit status: 0 after quitting, 2 for a bad option, no display, no GL ES 3.0, or content\n"

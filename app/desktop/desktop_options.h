@@ -13,6 +13,8 @@ struct DesktopOptions {
   int height = 960;
   // Quit through the game's quit path after this many drawn frames (0: play until closed).
   int frames = 0;
+  // Echo the game's developer log lines too, not only its warnings and errors.
+  bool verbose = false;
 };
 
 // Reads "--name value" and "--name=value"; false with `error` set for a bad option.

@@ -24,6 +24,7 @@
 #include "engine/core/scene.h"
 #include "engine/device/device.h"
 #include "engine/input/input_system.h"
+#include "engine/log/debug.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
     std::fputs(desktop::DesktopUsage().c_str(), stdout);
     return kExitOk;
   }
+  hl::Debug::SetVerbose(options.verbose);
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

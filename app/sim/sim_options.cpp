@@ -125,11 +125,15 @@ ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& o
       options.bot = true;
       continue;
     }
+    if (name == "--verbose" && equals == std::string::npos) {
+      options.verbose = true;
+      continue;
+    }
     if (name == "--dump-ui" && equals == std::string::npos) {
       options.dumps.push_back({false, "", true});
       continue;
     }
-    if (name == "--help" || name == "--dump-store" || name == "--dump-ui" || name == "--bot") {
+    if (name == "--help" || name == "--dump-store" || name == "--dump-ui" || name == "--bot" || name == "--verbose") {
       error = name + " takes no value";
       return ParseOutcome::Error;
     }
@@ -198,6 +202,8 @@ std::string SimUsage() {
          "  --assets DIR     the generated assets folder (default: assets/ found above the program)\n"
          "  --screenshot PNG after the frames, draw the last one at the screen size without a\n"
          "                   window and save it (exit status 2 where no GL can be had)\n"
+         "  --verbose        print the game's developer log lines too (warnings and errors are\n"
+         "                   always printed)\n"
          "  --help           print this text\n"
          "\n"
          "Dumps are printed in the order asked, one JSON document each. Time zone and language\n"

@@ -24,6 +24,8 @@ struct SimOptions {
   bool framesGiven = false;
   // Play the chapter by pointer input (--bot), writing what was played as a script (--record).
   bool bot = false;
+  // Echo the game's developer log lines too, not only its warnings and errors.
+  bool verbose = false;
   std::optional<std::string> record;
   std::optional<std::string> input;
   std::optional<std::string> content;

@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/device/device.h"
 #include "engine/input/input_script.h"
+#include "engine/log/debug.h"
 #include "engine/input/input_script_player.h"
 #include "engine/render/gl/gl_headless.h"
 #include "engine/store/save_store.h"
@@ -112,6 +113,7 @@ int PrintDumps(const SimOptions& options, hl::Scene& scene) {
 }  // namespace
 
 int RunSim(const SimOptions& options) {
+  hl::Debug::SetVerbose(options.verbose);
   std::optional<hl::InputScriptPlayer> input;
   if (!LoadInput(options, input)) return kExitBadUsage;
   std::optional<BotRun> bot;

@@ -3,11 +3,40 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "engine/log/debug.h"
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 namespace hl {
+namespace {
+
+#ifndef __EMSCRIPTEN__
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound device OpenAL and the ALSA library it loads each print their own lines
+// about every output they try; our one warning says it all. An ALSOFT_LOGLEVEL set in the
+// environment is kept, for whoever looks into the sound set-up.
+void QuietSoundLibraries() {
+  static bool quieted = false;
+  if (quieted) return;
+  quieted = true;
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+#ifndef __EMSCRIPTEN__
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  // Kept loaded for the whole run: OpenAL opens the same library and shares its handler.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY)) {
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+  }
+#endif
+}
+
+}  // namespace
 
 struct OpenAlBackend::Device {
   ALCdevice* device = nullptr;
@@ -15,6 +44,7 @@ struct OpenAlBackend::Device {
 };
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
+  QuietSoundLibraries();
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     Debug::LogWarning("No sound device: the game goes on without sound");

@@ -16,6 +16,11 @@ bool& Echo() {
   return echo;
 }
 
+bool& VerboseFlag() {
+  static bool verbose = false;
+  return verbose;
+}
+
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Warning: return "warning: ";
@@ -34,12 +39,14 @@ void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message)
 void Debug::Write(LogLevel level, std::string_view message) {
   auto& captures = Captures();
   for (LogCapture* capture : captures) capture->entries_.push_back({level, std::string(message)});
-  if (captures.empty() && Echo()) {
+  if (captures.empty() && Echo() && (level != LogLevel::Log || VerboseFlag())) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
   }
 }
 
 void Debug::SetEcho(bool echo) { Echo() = echo; }
+void Debug::SetVerbose(bool verbose) { VerboseFlag() = verbose; }
+bool Debug::Verbose() { return VerboseFlag(); }
 
 LogCapture::LogCapture() { Captures().push_back(this); }
 

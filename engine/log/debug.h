@@ -7,6 +7,8 @@
 
 namespace hl {
 
+// Log is the developer's level: what the game is doing (services starting, saves, offline
+// time). Warnings and errors are faults a player's report should carry.
 enum class LogLevel { Log, Warning, Error };
 
 struct LogEntry {
@@ -14,7 +16,8 @@ struct LogEntry {
   std::string message;
 };
 
-// The debug log. Lines go to standard error unless a LogCapture is listening.
+// The debug log. Warnings and errors go to standard error unless a LogCapture is listening;
+// Log lines only when verbose. Captures receive every line whatever the verbosity.
 class Debug {
  public:
   static void Log(std::string_view message);
@@ -24,6 +27,9 @@ class Debug {
 
   // Silences the echo to standard error (captures still receive every line).
   static void SetEcho(bool echo);
+  // Echoes Log lines too (off by default: they are for developers).
+  static void SetVerbose(bool verbose);
+  static bool Verbose();
 };
 
 // Collects every log line written while it lives; captures nest, each sees all lines.

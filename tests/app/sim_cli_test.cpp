@@ -93,6 +93,21 @@ TEST_CASE("missing or broken content stops the run with exit status 2") {
   CHECK(missingAssets.err.find("/nonexistent/harborlight/assets") != std::string::npos);
 }
 
+TEST_CASE("the game's developer log lines show only with --verbose") {
+  // The start-up's services log what they do, for developers only.
+  const auto quiet = RunSim({"--frames", "2"});
+  const auto verbose = RunSim({"--frames", "2", "--verbose"});
+  CHECK(quiet.status == 0);
+  CHECK(verbose.status == 0);
+  for (const char* line : {"Game analytics: initialize", "Attribution: no API key set"}) {
+    CAPTURE(line);
+    CHECK(quiet.err.find(line) == std::string::npos);
+    CHECK(verbose.err.find(line) != std::string::npos);
+  }
+  CHECK(quiet.err.empty());
+  CHECK(RunSim({"--frames", "2", "--verbose=1"}).status == 2);
+}
+
 TEST_CASE("a fresh store file is created and the start-up's keys are dumped with their kinds") {
   ScratchFolder folder;
   const std::string store = folder / "save.db";

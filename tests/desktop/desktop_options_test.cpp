@@ -11,20 +11,22 @@ TEST_CASE("the desktop options read the language, store, window and frames") {
   DesktopOptions options;
   bool help = true;
   std::string error;
-  REQUIRE(ParseDesktopOptions({"--lang", "ja", "--store=/tmp/s.db", "--window", "960x540", "--frames", "5"}, options,
-                              help, error));
+  REQUIRE(ParseDesktopOptions({"--lang", "ja", "--store=/tmp/s.db", "--window", "960x540", "--frames", "5", "--verbose"},
+                              options, help, error));
   CHECK_FALSE(help);
   CHECK(options.language == "ja");
   CHECK(options.store == "/tmp/s.db");
   CHECK(options.width == 960);
   CHECK(options.height == 540);
   CHECK(options.frames == 5);
+  CHECK(options.verbose);
 
   DesktopOptions defaults;
   REQUIRE(ParseDesktopOptions({}, defaults, help, error));
   CHECK(defaults.width == 540);
   CHECK(defaults.height == 960);
   CHECK_FALSE(defaults.language);
+  CHECK_FALSE(defaults.verbose);
 }
 
 TEST_CASE("a bad desktop option is named") {
