@@ -153,6 +153,18 @@ TEST_CASE("skipping during the logo hands over at once and the prologue never sh
   CHECK(game.Music() != "BGM_Main_FirstPrologue");
 }
 
+TEST_CASE("a tap anywhere on the prologue skips it, not only on the skip button") {
+  for (const hl::Vec2 at : {hl::Vec2{320.f, 568.f}, hl::Vec2{20.f, 1100.f}}) {
+    CAPTURE(at.x);
+    Launch game({});
+    game.Seconds(2.2f);
+    REQUIRE(game.Shown(kLoading + "/Prologue"));
+    ui_tap::TapAt(game.scene, at);
+    CHECK(game.At(kLoading) == nullptr);
+    CHECK(game.manager->requestedStory() == StoryType::FirstSea);
+  }
+}
+
 TEST_CASE("the hand-over starts what the saved progress calls for") {
   struct Case {
     const char* name;
