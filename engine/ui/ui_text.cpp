@@ -13,17 +13,27 @@ bool IsWide(char32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-// Marks that may not begin a line.
+// Characters that may not begin a line: small kana, the long-vowel and repeat marks,
+// closing brackets and punctuation (Japanese line-breaking rules, and the Latin marks alike).
 bool IsClosing(char32_t c) {
-  static constexpr char32_t kClosing[] = {U'。', U'、', U'！', U'？', U'」', U'』', U'）', U'ー', U'…',
-                                          U'っ', U'ゃ', U'ゅ', U'ょ', U'ッ', U'ャ', U'ュ', U'ョ', U'．',
-                                          U'，', U'!',  U'?',  U'.',  U',',  U')'};
+  static constexpr char32_t kClosing[] = {
+      U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ゕ', U'ゖ', U'ァ', U'ィ', U'ゥ',
+      U'ェ', U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U'ー', U'々', U'〻', U'ゝ', U'ゞ', U'ヽ',
+      U'ヾ', U'」', U'』', U'）', U'］', U'｝', U'〕', U'〉', U'》', U'】', U'〙', U'〗', U'〟', U'’', U'”',
+      U'、', U'。', U'，', U'．', U'！', U'？', U'・', U'：', U'；', U'…', U'‥', U'～', U'!', U'?', U'.',
+      U',', U')', U']', U'}', U':', U';'};
   return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
+// Characters that may not end a line: opening brackets and quotes.
+bool IsOpening(char32_t c) {
+  static constexpr char32_t kOpening[] = {U'「', U'『', U'（', U'［', U'｛', U'〔', U'〈', U'《', U'【',
+                                          U'〘', U'〖', U'〝', U'‘', U'“', U'(', U'[', U'{'};
+  return std::find(std::begin(kOpening), std::end(kOpening), c) != std::end(kOpening);
+}
+
 bool CanBreakBetween(char32_t left, char32_t right) {
-  if (IsClosing(right)) return false;
-  if (left == U'「' || left == U'『' || left == U'（') return false;
+  if (IsClosing(right) || IsOpening(left)) return false;
   return IsWide(left) || IsWide(right);
 }
 
@@ -104,19 +114,15 @@ TextLayout LayoutText(const GlyphAtlas& atlas, std::u32string_view text, const U
     return a;
   };
 
-  // Break into lines.
-  std::vector<Line> lines;
-  const float width = boxSize.x;
-  std::size_t paragraph = 0;
-  while (paragraph <= text.size()) {
-    std::size_t paragraphEnd = text.find(U'\n', paragraph);
-    if (paragraphEnd == std::u32string_view::npos) paragraphEnd = text.size();
-    std::size_t start = paragraph;
+  // Breaks text[begin, end) into lines no wider than `width` (when wrapping).
+  auto breakParagraph = [&](std::size_t begin, std::size_t end, float width) {
+    std::vector<Line> out;
+    std::size_t start = begin;
     while (true) {
       float x = 0.f;
       std::size_t lastBreak = std::u32string_view::npos;
-      std::size_t cut = paragraphEnd;
-      for (std::size_t i = start; i < paragraphEnd; ++i) {
+      std::size_t cut = end;
+      for (std::size_t i = start; i < end; ++i) {
         const float a = advance(i);
         if (style.wrap && i > start && text[i] != U' ' && x + a > width + 0.01f) {
           cut = lastBreak != std::u32string_view::npos && lastBreak > start ? lastBreak : i;
@@ -125,22 +131,60 @@ TextLayout LayoutText(const GlyphAtlas& atlas, std::u32string_view text, const U
         x += a;
         if (text[i] == U' ')
           lastBreak = i + 1;
-        else if (i + 1 < paragraphEnd && CanBreakBetween(text[i], text[i + 1]))
+        else if (i + 1 < end && CanBreakBetween(text[i], text[i + 1]))
           lastBreak = i + 1;
       }
       Line line{start, cut, 0.f};
       // Spaces at a wrapped line's end take no room.
       std::size_t visibleEnd = cut;
-      if (cut < paragraphEnd)
+      if (cut < end)
         while (visibleEnd > start && text[visibleEnd - 1] == U' ') --visibleEnd;
       line.end = visibleEnd;
       for (std::size_t i = start; i < visibleEnd; ++i) line.width += advance(i);
-      lines.push_back(line);
-      if (cut >= paragraphEnd) break;
+      out.push_back(line);
+      if (cut >= end) break;
       start = cut;
-      while (start < paragraphEnd && text[start] == U' ') ++start;
-      if (start >= paragraphEnd) break;
+      while (start < end && text[start] == U' ') ++start;
+      if (start >= end) break;
     }
+    return out;
+  };
+
+  // A last line of one or two characters broken off between East Asian characters ("た。"
+  // alone) reads as a fault: narrow the paragraph so the lines before give it more, as far as
+  // that costs no extra line. Lines broken at a space are left alone, so English revealed
+  // word by word does not jump about as it is typed.
+  auto strandedCount = [&](const std::vector<Line>& lines) -> std::size_t {
+    if (lines.size() < 2) return 3;
+    const Line& last = lines.back();
+    if (!IsWide(text[last.begin - 1]) && !IsWide(text[last.begin])) return 3;
+    std::size_t shown = 0;
+    for (std::size_t i = last.begin; i < last.end; ++i)
+      if (text[i] != U' ') ++shown;
+    return shown;
+  };
+
+  std::vector<Line> lines;
+  const float width = boxSize.x;
+  std::size_t paragraph = 0;
+  while (paragraph <= text.size()) {
+    std::size_t paragraphEnd = text.find(U'\n', paragraph);
+    if (paragraphEnd == std::u32string_view::npos) paragraphEnd = text.size();
+    std::vector<Line> broken = breakParagraph(paragraph, paragraphEnd, width);
+    if (style.wrap && strandedCount(broken) < 3) {
+      float widest = 0.f;
+      for (const Line& line : broken) widest = std::max(widest, line.width);
+      std::size_t best = strandedCount(broken);
+      for (float narrower = widest - 0.5f * size; narrower > 0.5f * widest && best < 3; narrower -= 0.5f * size) {
+        std::vector<Line> retry = breakParagraph(paragraph, paragraphEnd, narrower);
+        if (retry.size() > broken.size()) break;
+        if (const std::size_t count = strandedCount(retry); count > best) {
+          best = count;
+          broken = std::move(retry);
+        }
+      }
+    }
+    lines.insert(lines.end(), broken.begin(), broken.end());
     paragraph = paragraphEnd + 1;
   }
 

@@ -57,6 +57,53 @@ TEST_CASE("Text wraps at spaces, between Japanese characters, and inside words t
   }
 }
 
+TEST_CASE("Japanese breaks by its rules: no small kana, marks or closing brackets first, no opening bracket last") {
+  // Every character 10 wide, so a width of 40 holds four.
+  std::string glyphs;
+  for (const char32_t c : DecodeUtf8("あいうえおかきくけこ島話のたょっャー々」』）、。！？「『（")) {
+    if (!glyphs.empty()) glyphs += ",";
+    glyphs += "{\"code\": " + std::to_string(static_cast<unsigned>(c)) +
+              ", \"x\": 0, \"y\": 0, \"w\": 9, \"h\": 8, \"x_offset\": 0, \"y_offset\": -8, \"advance\": 10}";
+  }
+  std::string error;
+  const auto atlas = ParseGlyphAtlas(R"({"width": 64, "height": 64, "em": 10, "ascent": 8, "descent": -2,
+      "line_gap": 0, "line_height": 10, "glyphs": [)" + glyphs + "]}",
+                                     error);
+  REQUIRE(atlas);
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::u32string> lines;
+  };
+  const Case cases[] = {
+      {"あいう島々の話", 40.f, {U"あいう", U"島々の話"}},  // the repeat mark stays with its kanji
+      {"あいうえょこ", 40.f, {U"あいう", U"えょこ"}},      // small kana
+      {"あいうえっこ", 40.f, {U"あいう", U"えっこ"}},
+      {"あいうえャこ", 40.f, {U"あいう", U"えャこ"}},
+      {"あいうえーこ", 40.f, {U"あいう", U"えーこ"}},      // the long-vowel mark
+      {"あいうえ」こ", 40.f, {U"あいう", U"え」こ"}},      // closing brackets
+      {"あいうえ』こ", 40.f, {U"あいう", U"え』こ"}},
+      {"あいうえ）こ", 40.f, {U"あいう", U"え）こ"}},
+      {"あいうえ、こ", 40.f, {U"あいう", U"え、こ"}},      // and punctuation
+      {"あいうえ。こ", 40.f, {U"あいう", U"え。こ"}},
+      {"あいうえ！こ", 40.f, {U"あいう", U"え！こ"}},
+      {"あいうえ？こ", 40.f, {U"あいう", U"え？こ"}},
+      {"あいう「かき」", 40.f, {U"あいう", U"「かき」"}},  // an opening bracket never ends a line
+      {"あいう『かき』", 40.f, {U"あいう", U"『かき』"}},
+      {"あいう（かき）", 40.f, {U"あいう", U"（かき）"}},
+      {"あいうえおかきた。", 40.f, {U"あいう", U"えおか", U"きた。"}},  // "た。" alone is avoided
+      {"あいうえた。", 40.f, {U"あいう", U"えた。"}},
+      {"あいうえお", 40.f, {U"あいう", U"えお"}},  // as far as two lines allow
+      {"あいうえ\nお", 40.f, {U"あいうえ", U"お"}},  // a line break of the text's own is kept
+      {"あいうえお", 100.f, {U"あいうえお"}},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.text);
+    const TextLayout layout = LayoutText(*atlas, DecodeUtf8(c.text), Style(10.f, true, false), {c.width, 100.f});
+    CHECK(Lines(layout) == c.lines);
+  }
+}
+
 TEST_CASE("Clipping drops the lines and characters that do not fit the box") {
   const GlyphAtlas atlas = ui_test::TestGlyphs();
   const auto text = DecodeUtf8("ab cd ef gh");
