@@ -53,7 +53,34 @@ std::string Decimal(long long value) {
   return text;
 }
 
+constexpr hl::Color kPriceInReach{1.f, 1.f, 1.f, 1.f};
+constexpr hl::Color kPriceOutOfReach{0.82f, 0.82f, 0.82f, 1.f};
+
+// A stat's value in whole numbers where it is whole, else with its one decimal (attack 9.5).
+std::string StatText(double value) {
+  char text[32];
+  const double whole = static_cast<double>(static_cast<long long>(value));
+  if (value == whole)
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  else
+    std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
 }  // namespace
+
+double StatValue(UpgradeStat stat, long long level) {
+  const auto l = static_cast<double>(level);
+  switch (stat) {
+    case UpgradeStat::HP:
+      return 90.0 + 10.0 * l;
+    case UpgradeStat::AttackPower:
+      return 9.0 + 0.5 * l;
+    case UpgradeStat::DefencePower:
+      break;
+  }
+  return 2.0 + 0.5 * l;
+}
 
 int StatLevel(UpgradeStat stat, CharaName chara) {
   switch (OwnerOf(chara)) {
@@ -191,6 +218,7 @@ UpgradeStatButton::~UpgradeStatButton() { Unsubscribe(); }
 void UpgradeStatButton::Fields(hl::FieldVisitor& f) {
   ButtonAssistant::Fields(f);
   f.Field("levelText", levelText);
+  f.Field("valueText", valueText);
   f.Field("priceText", priceText);
   f.Field("lockSprite", lockSprite);
   f.Field("boxCollider", boxCollider);
@@ -223,8 +251,13 @@ void UpgradeStatButton::CheckStatus() {
   const long long price = UpgradePrice(stat_, charaName);
   if (hl::UiLabel* label = priceText.get()) label->SetText(Decimal(price));
   if (hl::UiLabel* label = levelText.get()) label->SetText("LV." + Decimal(level));
+  if (hl::UiLabel* label = valueText.get())
+    label->SetText(StatText(StatValue(stat_, level)) + " → " + StatText(StatValue(stat_, static_cast<long long>(level) + 1)));
   const bool locked = UserData::Coins() < price;
   SetShown(lockSprite, locked);
+  // A price out of reach is greyed, not hidden: its dark outline keeps it readable on the
+  // dimmed button.
+  if (hl::UiLabel* label = priceText.get()) label->SetColor(locked ? kPriceOutOfReach : kPriceInReach);
   hl::UiButton* taps = boxCollider.get();
   if (!taps) taps = _button;
   if (taps) taps->SetInteractable(!locked);

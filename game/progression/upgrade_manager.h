@@ -23,6 +23,9 @@ int PriceMultiplier(UpgradeStat stat, CharaName chara);
 // The next level costs the current level times the multiplier; high levels cost more than
 // any wallet holds, so the product is kept in 64 bits.
 long long UpgradePrice(UpgradeStat stat, CharaName chara);
+// What a level of the stat gives every character (maximum hit points, attack or defence
+// power), as the characters apply it; the window shows it for now and the next level.
+double StatValue(UpgradeStat stat, long long level);
 
 // The upgrade window: eight portraits, of which the hero, Edward and (once she has joined)
 // Elina open a detail panel with their three stat buttons. The world is frozen while it is
@@ -83,6 +86,8 @@ class UpgradeStatButton : public ButtonAssistant {
   ~UpgradeStatButton() override;
 
   hl::Handle<hl::UiLabel> levelText;
+  // What the level gives now and what the next one gives, such as "100 → 110".
+  hl::Handle<hl::UiLabel> valueText;
   hl::Handle<hl::UiLabel> priceText;
   hl::Handle<hl::GameObject> lockSprite;
   // What takes the taps: while it is off the button cannot be pressed.

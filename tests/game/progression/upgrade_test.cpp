@@ -1,7 +1,9 @@
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "game/foundation/user_data.h"
@@ -36,6 +38,7 @@ struct UpgradeRig : ScreenRig {
   static std::string Chara(int index) { return kWindow + std::string("Chara") + std::to_string(index); }
   static std::string Row(int stat) { return kWindow + std::string("Detail/") + kStats[stat]; }
   std::string Level(int stat) const { return Get<hl::UiLabel>(Row(stat) + "/Level").text(); }
+  std::string Value(int stat) const { return Get<hl::UiLabel>(Row(stat) + "/Value").text(); }
   std::string Price(int stat) const { return Get<hl::UiLabel>(Row(stat) + "/Button/Price").text(); }
   bool Locked(int stat) const {
     const bool lock = Shown(Row(stat) + "/Button/Lock");
@@ -94,6 +97,7 @@ TEST_CASE("a fresh save shows level 1 everywhere and each character's prices") {
     for (int stat = 0; stat < 3; ++stat) {
       CAPTURE(stat);
       CHECK(rig.Level(stat) == "LV.1");
+      CHECK(rig.Value(stat) == std::vector<std::string>{"100 → 110", "9.5 → 10", "2.5 → 3"}[static_cast<std::size_t>(stat)]);
       CHECK(rig.Price(stat) == c.prices[stat]);
       CHECK(!rig.Locked(stat));
     }
@@ -150,6 +154,33 @@ TEST_CASE("a game killed at any moment of a purchase keeps the coins and the lev
     const std::map<std::string, int> last = log.After(log.size());
     CHECK(last.at(c.levelKey) == 2);
   }
+}
+
+TEST_CASE("each row shows what its stat is now and what the next level makes it, as the hero gets it") {
+  UpgradeRig rig;
+  UserData::SetCoins(100000);
+  rig.Open();
+  rig.Tap(UpgradeRig::Chara(0));
+  const auto heroStat = [&](int stat) {
+    return stat == 0 ? rig.hero->DefaultHP : stat == 1 ? rig.hero->AttackPower : rig.hero->DefencePower;
+  };
+  for (int stat = 0; stat < 3; ++stat) {
+    CAPTURE(stat);
+    for (int bought = 0; bought < 3; ++bought) {
+      const std::string shown = rig.Value(stat);
+      const std::string next = shown.substr(shown.find("→ ") + std::string("→ ").size());
+      rig.Buy(stat);
+      const std::string now = rig.Value(stat);
+      CHECK(now.substr(0, now.find(' ')) == next);
+      char hero[32];
+      std::snprintf(hero, sizeof hero, heroStat(stat) == static_cast<float>(static_cast<int>(heroStat(stat))) ? "%.0f" : "%.1f",
+                    static_cast<double>(heroStat(stat)));
+      CHECK(next == hero);
+    }
+  }
+  CHECK(rig.Value(0) == "130 → 140");
+  CHECK(rig.Value(1) == "11 → 11.5");
+  CHECK(rig.Value(2) == "4 → 4.5");
 }
 
 TEST_CASE("each button sells its own stat of the chosen character") {
