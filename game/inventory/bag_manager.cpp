@@ -19,6 +19,12 @@ namespace {
 constexpr std::array<const char*, 8> kIcons = {"icon_food_1", "icon_food_2", "icon_food_5",     "icon_food_3",
                                                "icon_food_4", "icon_food_6", "icon_material_1", "icon_material_2"};
 constexpr std::array<const char*, 8> kNames = {"トマト", "コーン", "りんご", "鶏肉", "豚肉", "魚", "木材", "鉱石"};
+// The window's titles: the bag itself, and the fireplace's picker of what to cook.
+constexpr const char* kBagTitle[] = {"バッグ", "Bag"};
+constexpr const char* kCookTitle[] = {"何を料理する？", "What to cook?"};
+
+const char* InLanguage(const char* const (&texts)[2]) { return texts[Define::IsJapanese() ? 0 : 1]; }
+
 constexpr std::array<const char*, 8> kNamesEn = {"Tomato", "Corn", "Apple", "Chicken", "Pork", "Fish", "Wood", "Ore"};
 
 std::array<std::string, 8> Column(const std::array<const char*, 8>& texts) {
@@ -112,6 +118,7 @@ void BagManager::Fields(hl::FieldVisitor& f) {
   f.Field("cookAmountText", cookAmountText);
   f.Field("otherGroup", otherGroup);
   f.Field("buttonClose", buttonClose);
+  f.Field("titleText", titleText);
   f.Field("theFirePlace", theFirePlace);
   f.Field("ElinaModel", ElinaModel);
   f.Field("playerStatus", playerStatus);
@@ -131,6 +138,7 @@ void BagManager::OnEnable() {
   IsShowingDetail = false;
   SetShown(buttonClose, true);
   SetShown(otherGroup, true);
+  SetText(titleText, InLanguage(kBagTitle));
   if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = true;
   if (SEManager* se = SEManager::Instance()) se->StopSE("SE_unlocking");
   hl::Time::SetTimeScale(0.f);
@@ -158,6 +166,7 @@ void BagManager::OnUiMessage(std::string_view message) {
 
 void BagManager::FirePlaceShowBag() {
   SetShown(otherGroup, false);
+  SetText(titleText, InLanguage(kCookTitle));
   IsSelectForCook = true;
 }
 

@@ -50,6 +50,8 @@ class BagManager : public hl::Component, public BagLink, public hl::UiMessageHan
   hl::Handle<hl::UiLabel> cookAmountText;
   hl::Handle<hl::GameObject> otherGroup;
   hl::Handle<hl::GameObject> buttonClose;
+  // The window's title: the bag's name, or what the fireplace asks for while picking a dish.
+  hl::Handle<hl::UiLabel> titleText;
   hl::Handle<TheFirePlace> theFirePlace;
   hl::Handle<hl::GameObject> ElinaModel;
   hl::Handle<hl::UiSprite> playerStatus;

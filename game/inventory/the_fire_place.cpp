@@ -24,6 +24,7 @@ void TheFirePlace::Fields(hl::FieldVisitor& f) {
   f.Field("foodBase", foodBase);
   f.Field("fruitGroup", fruitGroup);
   f.Field("particle", particle);
+  f.Field("prompt", prompt);
   f.Field("CookProgress", CookProgress);
   f.Field("CookAmount", CookAmount);
   f.Field("isCooking", isCooking);
@@ -53,6 +54,7 @@ void TheFirePlace::Start(ItemType cookItem) {
   SetShown(particle, true);
   SetFill(CookProgress / CookAmount);
   SetShown(fillSprite, true);
+  SetShown(prompt, false);
 }
 
 void TheFirePlace::Update() {
@@ -73,6 +75,7 @@ void TheFirePlace::Finish() {
   SetShown(fillSprite, false);
   SetShown(fruitGroup, false);
   SetShown(particle, false);
+  SetShown(prompt, true);
   if (SEManager* se = SEManager::Instance()) se->PlaySE("buble02", 0.f, 1.f, 1.f);
   if (hl::GameObject* base = foodBase.get()) {
     const float side = static_cast<float>(hl::Random::Range(-2, 3));

@@ -22,6 +22,8 @@ class TheFirePlace : public hl::Component {
   hl::Handle<hl::GameObject> foodBase;
   hl::Handle<hl::GameObject> fruitGroup;
   hl::Handle<hl::GameObject> particle;
+  // What the cold fire says to a player walking by (come here to cook); hidden while it burns.
+  hl::Handle<hl::GameObject> prompt;
 
   // Progress in units of CookAmount: each cook adds one unit and the rate scales with it, so
   // every cooking takes the same time however many came before.

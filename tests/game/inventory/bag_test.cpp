@@ -316,6 +316,46 @@ TEST_CASE("the bag opened at the fireplace browses again when opened from the bu
   CHECK(!rig.Shown(rig.Cook("")));
 }
 
+TEST_CASE("the window is titled by what it is for: the bag, or the fireplace's choice of what to cook") {
+  for (const char* language : {"en", "ja"}) {
+    CAPTURE(language);
+    const bool japanese = std::string(language) == "ja";
+    BagRig rig(language);
+    const std::string title = "UI/BagWindow/Panel/Ribbon/Title";
+    rig.hero->transform().SetPosition({0.f, 0.f, 4.f});
+    rig.scene.Step(2);
+    REQUIRE(rig.bag->IsSelectForCook);
+    CHECK(rig.Text(title) == (japanese ? "何を料理する？" : "What to cook?"));
+    rig.Tap("UI/BagWindow/Panel/Close");
+    rig.hero->transform().SetPosition({0.f, 0.f, -6.f});
+    rig.scene.Step();
+    rig.Tap("UI/HUD/ButtonBag");
+    REQUIRE(rig.Shown("UI/BagWindow"));
+    CHECK(rig.Text(title) == (japanese ? "バッグ" : "Bag"));
+  }
+}
+
+TEST_CASE("the item panels end above the window's close button instead of covering half of it") {
+  BagRig rig;
+  UserData::SetPorkAmount(1);
+  rig.Tap("UI/HUD/ButtonBag");
+  rig.Tap(rig.Slot(4));
+  REQUIRE(rig.Shown(rig.Detail("")));
+  hl::UiSystem::Of(rig.scene).Refresh();
+  for (const std::string& panel : {rig.Detail(""), rig.Cook("")}) {
+    CAPTURE(panel);
+    rig.At(panel).SetActive(true);
+    hl::UiSystem::Of(rig.scene).Refresh();
+    const auto close = hl::UiSystem::ScreenRectOf(rig.At("UI/BagWindow/Panel/Close"));
+    const auto item = hl::UiSystem::ScreenRectOf(rig.At(panel));
+    REQUIRE(close);
+    REQUIRE(item);
+    // Rectangles are x, y, width, height in screen pixels: the two do not meet.
+    const bool apart = (*close)[1] >= (*item)[1] + (*item)[3] || (*item)[1] >= (*close)[1] + (*close)[3];
+    CHECK(apart);
+  }
+}
+
 TEST_CASE("the bag button stays shut while a story holds the world") {
   BagRig rig;
   rig.manager->IsShowStory = true;

@@ -17,9 +17,10 @@ namespace {
 
 const char* const kFire = R"(
   {"name": "FirePlace", "tag": "FirePlace", "transform": {"position": [0, 0, 8]}, "components": [
-    {"type": "TheFirePlace", "fields": {"fillSprite": "FirePlace/Bar", "foodBase": "Dish"}}],
+    {"type": "TheFirePlace", "fields": {"fillSprite": "FirePlace/Bar", "foodBase": "Dish", "prompt": "FirePlace/Prompt"}}],
    "children": [{"name": "Bar", "active": false, "components": [
-      {"type": "SpriteRenderer", "fields": {"floatNames": ["_Cutoff"], "floatValues": [1]}}]}]},
+      {"type": "SpriteRenderer", "fields": {"floatNames": ["_Cutoff"], "floatValues": [1]}}]},
+                {"name": "Prompt"}]},
   {"name": "Dish", "tag": "TheFood", "active": false, "components": [
     {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 0.4}}]})";
 
@@ -58,6 +59,17 @@ TEST_CASE("every cooking takes 5 s with its bar filling from 0, however many cam
     CHECK(!rig.fire->isCooking);
     CHECK(rig.Dishes() == round);
   }
+}
+
+TEST_CASE("the cold fire invites cooking; the invitation gives way to the bar while it burns") {
+  FireRig rig;
+  hl::GameObject* prompt = rig.scene.Find("FirePlace/Prompt");
+  REQUIRE(prompt != nullptr);
+  CHECK(prompt->activeSelf());
+  rig.fire->Cook(ItemType::Corn);
+  CHECK_FALSE(prompt->activeSelf());
+  rig.Seconds(5.1f);
+  CHECK(prompt->activeSelf());
 }
 
 TEST_CASE("a cook request while the fire burns waits its turn: one dish after the other, none lost") {
