@@ -599,6 +599,20 @@ std::string UiSystem::DumpJson() {
     if (label) {
       out += ", \"text\": ";
       AppendJsonString(out, label->text());
+      // The letters' colour and their outline's, for checks of how well they read.
+      const auto appendColor = [&out](const char* name, Color color) {
+        out += ", \"";
+        out += name;
+        out += "\": [";
+        AppendNumber(out, color.r);
+        out += ", ";
+        AppendNumber(out, color.g);
+        out += ", ";
+        AppendNumber(out, color.b);
+        out += "]";
+      };
+      appendColor("color", label->color());
+      if (label->outline()) appendColor("outline", label->outlineColor());
     }
     if (shown.ownButton) {
       if (const UiButton* button = shown.button.get()) out += button->interactable() ? ", \"interactable\": true" : ", \"interactable\": false";

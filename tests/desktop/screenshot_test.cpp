@@ -559,3 +559,149 @@ TEST_CASE("while the ship pays a sea lock its ring is lit over the share still t
     CHECK(lit(at) < 0.2);
   }
 }
+
+namespace {
+
+// WCAG's relative luminance of an sRGB colour of 0-255 channels.
+double Luminance(double r, double g, double b) {
+  const auto linear = [](double c) {
+    c /= 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// How a drawn label reads: the contrast of its letters' colour against what borders them on
+// the picture, which is its outline where it has one and else whatever lies under it. The
+// letters are the box's pixels of the label's own colour; their border is the pixels two
+// away from a letter that are not letters themselves (one away is still the edge's blend).
+struct Reading {
+  int letters = 0;
+  double contrast = 0.0;
+};
+
+Reading ReadingOf(const Picture& picture, const json& label) {
+  const Box box = BoxOf(label);
+  const json& colour = label["color"];
+  const int fill[3] = {static_cast<int>(std::lround(colour[0].get<double>() * 255)),
+                       static_cast<int>(std::lround(colour[1].get<double>() * 255)),
+                       static_cast<int>(std::lround(colour[2].get<double>() * 255))};
+  const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
+  const int x1 = std::min(box.x1, picture.width), y1 = std::min(box.y1, picture.height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  const int w = x1 - x0, h = y1 - y0;
+  std::vector<char> letter(static_cast<std::size_t>(w) * h, 0);
+  Reading reading;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const Picture::Vec3i c = picture.At(x, y);
+      if (std::abs(c.r - fill[0]) + std::abs(c.g - fill[1]) + std::abs(c.b - fill[2]) <= 24) {
+        letter[static_cast<std::size_t>(y - y0) * w + (x - x0)] = 1;
+        ++reading.letters;
+      }
+    }
+  }
+  const auto isLetter = [&](int x, int y) {
+    return x >= x0 && y >= y0 && x < x1 && y < y1 && letter[static_cast<std::size_t>(y - y0) * w + (x - x0)];
+  };
+  std::vector<double> border;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (isLetter(x, y)) continue;
+      bool near = false, touching = false;
+      for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+          if (!isLetter(x + dx, y + dy)) continue;
+          (std::abs(dx) <= 1 && std::abs(dy) <= 1 ? touching : near) = true;
+        }
+      }
+      if (near && !touching) {
+        const Picture::Vec3i c = picture.At(x, y);
+        border.push_back(Luminance(c.r, c.g, c.b));
+      }
+    }
+  }
+  if (border.empty()) return reading;
+  std::nth_element(border.begin(), border.begin() + static_cast<long>(border.size() / 2), border.end());
+  reading.contrast = ContrastRatio(Luminance(fill[0], fill[1], fill[2]), border[border.size() / 2]);
+  return reading;
+}
+
+}  // namespace
+
+TEST_CASE("every label of the shipped screens reads at 4.5:1 or better against what borders its letters") {
+  struct Screen {
+    std::string name;
+    std::vector<std::string> args;
+    std::string taps;  // input lines after the launch cover
+    bool bothLanguages = false;  // the screen has texts of its own in Japanese too
+  };
+  const std::string island = "KEY_FocusIslandIndex=0";
+  const std::vector<Screen> screens = {
+      {"a story page", {}, "", true},
+      {"the sea with its first lock", {"--set", "KEY_StoryIndex=1"}, ""},
+      {"the island", {"--set", island, "--set", kPastTheLanding}, ""},
+      {"the bag and a tomato's panel",
+       {"--set", island, "--set", kPastTheLanding, "--set", "KEY_TomatoAmount=3"},
+       "30 tap UI/HUD/ButtonBag\n45 tap UI/BagWindow/Panel/Slot0\n", true},
+      {"a spent item's panel", {"--set", island, "--set", kPastTheLanding},
+       "30 tap UI/HUD/ButtonBag\n45 tap UI/BagWindow/Panel/Slot1\n"},
+      // 45 coins pay for the hero's hit points and defence, not his attack.
+      {"the upgrade panel, partly out of reach",
+       {"--set", island, "--set", kPastTheLanding, "--set", "KEY_COIN_AMOUNT=45"},
+       "30 tap UI/HUD/ButtonUpgrade\n45 tap UI/UpgradeWindow/Panel/Chara0\n", true},
+  };
+  for (const std::string lang : {"en", "ja"}) {
+    for (const Screen& screen : screens) {
+      if (lang == "ja" && !screen.bothLanguages) continue;
+      CAPTURE(lang);
+      CAPTURE(screen.name);
+      const ScratchFolder folder;
+      const std::string input = folder.Write("input.txt", PastTheLaunchCover() + screen.taps);
+      std::vector<std::string> args = screen.args;
+      args.insert(args.end(), {"--lang", lang, "--frames", "80", "--input", input, "--dump-ui"});
+      Picture picture;
+      std::vector<json> dumps;
+      if (!Shoot(args, folder, picture, dumps)) return;
+      REQUIRE(dumps.size() == 1);
+      // Elements come in drawing order. A label under a later picture that covers it whole
+      // (a window's panel, a story's dimming of the screen) is not what the player reads
+      // there; the lock cover is meant to be read through, so it hides nothing.
+      const json& ui = dumps[0];
+      const auto covered = [&](std::size_t index) {
+        const Box label = BoxOf(ui[index]);
+        for (std::size_t later = index + 1; later < ui.size(); ++later) {
+          const json& e = ui[later];
+          const std::string kind = e.value("kind", "");
+          if ((kind != "sprite" && kind != "button") || !e.contains("rect") || e.value("sprite", "") == "lock_cover")
+            continue;
+          const Box box = BoxOf(e);
+          const bool whole = box.x0 <= label.x0 && box.y0 <= label.y0 && box.x1 >= label.x1 && box.y1 >= label.y1;
+          const bool screen = box.x0 <= 0 && box.y0 <= 0 && box.x1 >= kWidth && box.y1 >= kHeight;
+          if (whole && e.value("alpha", 0.0) > (screen ? 0.1 : 0.5)) return true;
+        }
+        return false;
+      };
+      int checked = 0;
+      for (std::size_t index = 0; index < ui.size(); ++index) {
+        const json& element = ui[index];
+        if (element.value("kind", "") != "label" || !element.contains("color") || covered(index)) continue;
+        const std::string text = element.value("text", "");
+        if (text.find_first_not_of(' ') == std::string::npos || element.value("alpha", 1.0) < 0.99) continue;
+        const Box box = BoxOf(element);
+        if (box.x0 < 0 || box.y0 < 0 || box.x1 > kWidth || box.y1 > kHeight) continue;  // partly off screen
+        CAPTURE(element["path"].get<std::string>());
+        CAPTURE(text);
+        const Reading reading = ReadingOf(picture, element);
+        REQUIRE(reading.letters > 0);
+        CHECK(reading.contrast >= 4.5);
+        // On the world the letters carry an outline, whatever the sea or grass behind does.
+        if (element.value("world", false)) CHECK(element.contains("outline"));
+        ++checked;
+      }
+      CHECK(checked > 0);
+    }
+  }
+}

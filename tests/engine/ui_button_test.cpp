@@ -252,7 +252,7 @@ TEST_CASE("The interface dump lists what is on screen with its rectangle, pictur
         std::string::npos);
   CHECK(dump.find(R"("path": "UI/HpBar", "kind": "sprite", "rect": [0, 1116, 200, 20], "sprite": "white", "fill": 0.25, "alpha": 1})") !=
         std::string::npos);
-  CHECK(dump.find(R"("path": "UI/Coins", "kind": "label", "rect": [540, 1106, 100, 30], "text": "Say \"hi\"", "alpha": 1})") !=
+  CHECK(dump.find(R"("path": "UI/Coins", "kind": "label", "rect": [540, 1106, 100, 30], "text": "Say \"hi\"", "color": [1, 1, 1], "alpha": 1})") !=
         std::string::npos);
   CHECK(dump.find("Hidden") == std::string::npos);
 }

@@ -63,7 +63,7 @@ TEST_CASE("Interface elements load from a scene file with their fields") {
         std::string::npos);
   CHECK(dump.find(R"("path": "UI/Sound", "kind": "button", "rect": [260, 338, 120, 60], "sprite": "btn_off", "interactable": true, "alpha": 1})") !=
         std::string::npos);
-  CHECK(dump.find(R"("path": "UI/Sound/Caption", "kind": "label", "rect": [260, 308, 120, 30], "text": "Sound", "alpha": 1})") !=
+  CHECK(dump.find(R"("path": "UI/Sound/Caption", "kind": "label", "rect": [260, 308, 120, 30], "text": "Sound", "color": [1, 1, 1], "outline": [0, 0, 0], "alpha": 1})") !=
         std::string::npos);
   // The button sits above the cover (depth 2), so a tap on it is its click.
   GameObject* sound = f.scene.Find("UI/Sound");
