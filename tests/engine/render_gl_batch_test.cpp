@@ -46,9 +46,30 @@ struct World {
   void Build() { batcher.Build(scene, *camera, batch); }
 };
 
-float HighestPoint(const std::vector<MeshVertex>& vertices) {
+// The corners a list of draws puts in the world, placed as the world shader places them: each
+// instance's matrix rows, a posed model's limb by limb.
+std::vector<Vec3> Placed(const World& world, const std::vector<MeshDraw>& draws) {
+  std::vector<Vec3> out;
+  const std::vector<LookVertex>& vertices = world.batcher.meshVertices();
+  const std::vector<Vec4>& rows = world.batch.matrices;
+  for (const MeshDraw& d : draws) {
+    for (std::uint32_t instance = 0; instance < d.instances; ++instance) {
+      for (std::uint32_t i = d.first; i < d.first + d.count; ++i) {
+        const LookVertex& v = vertices[i];
+        const std::uint32_t limb = std::min(static_cast<std::uint32_t>(v.limb), d.stride - 1);
+        const std::size_t m = 3 * (d.firstMatrix + instance * d.stride + limb);
+        REQUIRE(m + 2 < rows.size());
+        const Vec4 p(v.position, 1.f);
+        out.emplace_back(glm::dot(rows[m], p), glm::dot(rows[m + 1], p), glm::dot(rows[m + 2], p));
+      }
+    }
+  }
+  return out;
+}
+
+float HighestPoint(const std::vector<Vec3>& corners) {
   float top = -1e9f;
-  for (const MeshVertex& v : vertices) top = std::max(top, v.position.y);
+  for (const Vec3& c : corners) top = std::max(top, c.y);
   return top;
 }
 
@@ -131,9 +152,12 @@ TEST_CASE("the world goes into the list that draws it: sea, solid, see-through, 
   world.scene.Step();
 
   world.Build();
-  CHECK(world.batch.opaque.size() == 36);
-  CHECK(!world.batch.transparent.empty());
-  CHECK(world.batch.sea.size() > 1000);  // a grid fine enough for swells
+  REQUIRE(world.batch.opaque.size() == 1);
+  CHECK(world.batch.opaque[0].count == 36);
+  CHECK(world.batch.opaque[0].instances == 1);
+  CHECK(Placed(world, world.batch.transparent).size() > 36);
+  REQUIRE(world.batch.sea.size() == 1);
+  CHECK(world.batch.sea[0].count > 1000);  // a grid fine enough for swells
   CHECK(world.batch.shadows.size() == 6);  // under the rock, not under the sea
   REQUIRE(world.batch.sprites.size() == 12);
   CHECK(world.batch.sprites[0].kind == static_cast<float>(FlatKind::Bar));
@@ -151,20 +175,50 @@ TEST_CASE("the world goes into the list that draws it: sea, solid, see-through, 
   CHECK(world.batch.particles.empty());
 }
 
-TEST_CASE("a look is built once and forgotten with its renderer") {
+TEST_CASE("a look is built once, shared by the renderers with the same parts, and forgotten with them") {
   World world;
   MeshRenderer* rock = world.Mesh("Rock", {"box 1"});
+  MeshRenderer* twin = world.Mesh("Twin", {"box 1"});
+  twin->transform().SetPosition({3.f, 0.f, 0.f});
   world.Build();
   CHECK(world.batcher.cachedLooks() == 1);
+  REQUIRE(world.batch.opaque.size() == 1);
+  CHECK(world.batch.opaque[0].instances == 2);  // one draw for both
+  const std::size_t built = world.batcher.meshVertices().size();
+  world.Build();
+  CHECK(world.batcher.meshVertices().size() == built);  // nothing built again
+
   rock->SetParts({"box 1 2 1"});
   world.Build();
-  CHECK(world.batcher.cachedLooks() == 1);
-  CHECK(HighestPoint(world.batch.opaque) == doctest::Approx(1.f));  // the new parts show
+  CHECK(world.batcher.cachedLooks() == 2);
+  CHECK(HighestPoint(Placed(world, world.batch.opaque)) == doctest::Approx(1.f));  // the new parts show
   world.scene.Destroy(&rock->gameObject());
+  world.scene.Destroy(&twin->gameObject());
   world.scene.Step();
   world.Build();
   CHECK(world.batcher.cachedLooks() == 0);
   CHECK(world.batch.opaque.empty());
+}
+
+TEST_CASE("looks that come and go leave the vertex list no larger than what lives needs") {
+  World world;
+  MeshRenderer* keep = nullptr;
+  for (int round = 0; round < 40; ++round) {
+    MeshRenderer* passing = world.Mesh("Passing", {"sphere " + std::to_string(1 + round) + " #00ff00"});
+    // The look that stays is built after one that goes, so packing the list moves it.
+    if (!keep) keep = world.Mesh("Keep", {"box 1 #ff0000"});
+    world.Build();
+    world.scene.Destroy(&passing->gameObject());
+    world.scene.Step();
+  }
+  world.Build();
+  CHECK(world.batcher.cachedLooks() == 1);
+  std::vector<MeshVertex> sphere;
+  AppendLookPart(Part("sphere 1"), sphere);
+  CHECK(world.batcher.meshVertices().size() < 40 * sphere.size() / 2);  // far less than all that passed
+  const std::vector<Vec3> placed = Placed(world, world.batch.opaque);
+  REQUIRE(placed.size() == 36);
+  CHECK(HighestPoint(placed) == doctest::Approx(0.5f));
 }
 
 TEST_CASE("a model shows its animator's state: walking moves the legs, a fall lays it down") {
@@ -173,10 +227,10 @@ TEST_CASE("a model shows its animator's state: walking moves the legs, a fall la
       "capsule 0.5 0.8 at 0 1.2 0",                                       // body
       "capsule 0.15 0.6 at -0.4 1.2 0", "capsule 0.15 0.6 at 0.4 1.2 0",  // arms
       "sphere 0.4 at 0 1.8 0"};
-  const auto legsForward = [](const std::vector<MeshVertex>& v) {
+  const auto legsForward = [](const std::vector<Vec3>& corners) {
     float z = 0.f;
-    for (const MeshVertex& m : v) {
-      if (m.position.y < 0.5f) z = std::max(z, std::fabs(m.position.z));
+    for (const Vec3& c : corners) {
+      if (c.y < 0.5f) z = std::max(z, std::fabs(c.z));
     }
     return z;
   };
@@ -185,19 +239,19 @@ TEST_CASE("a model shows its animator's state: walking moves the legs, a fall la
   auto* animator = hero->gameObject().AddComponent<Animator>();
   world.scene.Step(10);
   world.Build();
-  const float standingReach = legsForward(world.batch.opaque);
-  const float standingHeight = HighestPoint(world.batch.opaque);
+  const float standingReach = legsForward(Placed(world, world.batch.opaque));
+  const float standingHeight = HighestPoint(Placed(world, world.batch.opaque));
   CHECK(standingHeight == doctest::Approx(2.f).epsilon(0.05));
 
   animator->SetTrigger("walk");
   world.scene.Step(9);  // a quarter of a stride
   world.Build();
-  CHECK(legsForward(world.batch.opaque) > standingReach + 0.1f);
+  CHECK(legsForward(Placed(world, world.batch.opaque)) > standingReach + 0.1f);
 
   animator->SetTrigger("die");
   world.scene.Step(60);
   world.Build();
-  CHECK(HighestPoint(world.batch.opaque) < 0.6f);
+  CHECK(HighestPoint(Placed(world, world.batch.opaque)) < 0.6f);
 }
 
 TEST_CASE("a rocket's streaming smoke is left behind it") {

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { reportFrameCost } from './frame_cost.mjs';
 import {
   dumpUi,
   elementAt,
@@ -20,6 +21,7 @@ import {
 
 const runs = Number(process.env.HL_MEASURE_RUNS || 7);
 const fpsSeconds = Number(process.env.HL_MEASURE_FPS_SECONDS || 5);
+const onlyFrames = process.env.HL_MEASURE_ONLY === 'frames';
 const sizeGoal = 1.5e6;
 const timeGoal = 1000;
 
@@ -108,6 +110,10 @@ async function main() {
   try {
     console.log(`Site: ${siteDir}`);
     console.log(`Browser: chromium ${browser.version()}, headless, SwiftShader WebGL; phone 390x844 at device pixel ratio 3`);
+    if (onlyFrames) {
+      await reportFrameCost(browser, server.url, fpsSeconds);
+      return;
+    }
 
     const fetched = await measureDownloads(browser, server.url);
     const rows = [...fetched.keys()]
@@ -170,6 +176,7 @@ async function main() {
     console.log(`\nFrames per second at 1170x2532 canvas pixels, software rendering, ${fpsSeconds} s each (no goal):`);
     console.log(`Logo and prologue: ${prologue.toFixed(1)}`);
     console.log(`At sea (${seaUi.filter((element) => element.world).length} labels over the sea): ${sea.toFixed(1)}`);
+    await reportFrameCost(browser, server.url, fpsSeconds);
   } finally {
     await browser.close();
     await server.close();

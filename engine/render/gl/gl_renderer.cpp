@@ -23,17 +23,35 @@ constexpr const char* kWorldVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLimb;
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec2 uFogRange;
 uniform float uTime;
 uniform int uSea;
+// Each object's placement (and a posed model's, limb by limb) as three rows of an affine
+// matrix, 256 matrices to a row of the texture; uPlacing is the draw's first matrix and how
+// many each instance has.
+uniform highp sampler2D uMatrices;
+uniform ivec2 uPlacing;
 out vec4 vColor;
 out float vFog;
 const vec3 kToLight = vec3(0.40, 0.82, 0.41);
 void main() {
-  vec3 p = aPosition;
-  vec3 n = aNormal;
+  int index = uPlacing.x + gl_InstanceID * uPlacing.y + min(int(aLimb + 0.5), uPlacing.y - 1);
+  ivec2 at = ivec2((index % 256) * 3, index / 256);
+  vec4 r0 = texelFetch(uMatrices, at, 0);
+  vec4 r1 = texelFetch(uMatrices, at + ivec2(1, 0), 0);
+  vec4 r2 = texelFetch(uMatrices, at + ivec2(2, 0), 0);
+  vec4 local = vec4(aPosition, 1.0);
+  vec3 p = vec3(dot(r0, local), dot(r1, local), dot(r2, local));
+  // Normals go through the inverse transpose: the cofactors, signed by the determinant.
+  vec3 a0 = vec3(r0.x, r1.x, r2.x);
+  vec3 a1 = vec3(r0.y, r1.y, r2.y);
+  vec3 a2 = vec3(r0.z, r1.z, r2.z);
+  vec3 n = mat3(cross(a1, a2), cross(a2, a0), cross(a0, a1)) * aNormal * sign(dot(a0, cross(a1, a2)));
+  float length2 = dot(n, n);
+  n = length2 > 0.0 ? n * inversesqrt(length2) : aNormal;
   float crest = 0.0;
   if (uSea == 1) {
     // Two crossing swells; the normal follows their slope so the light ripples.
@@ -130,7 +148,7 @@ void main() {
 
 struct Program {
   GLuint id = 0;
-  GLint viewProjection = -1, eye = -1, fog = -1, fogRange = -1, time = -1, sea = -1;
+  GLint viewProjection = -1, eye = -1, fog = -1, fogRange = -1, time = -1, sea = -1, matrices = -1, placing = -1;
 
   void Locate() {
     viewProjection = glGetUniformLocation(id, "uViewProjection");
@@ -139,14 +157,25 @@ struct Program {
     fogRange = glGetUniformLocation(id, "uFogRange");
     time = glGetUniformLocation(id, "uTime");
     sea = glGetUniformLocation(id, "uSea");
+    matrices = glGetUniformLocation(id, "uMatrices");
+    placing = glGetUniformLocation(id, "uPlacing");
   }
 };
 
-// One vertex stream: its array object and the buffer refilled every frame.
+// One vertex stream: its array object and its buffer.
 struct Stream {
   GLuint vao = 0;
   GLuint vbo = 0;
 };
+
+// The looks' meshes as uploaded: which list they came from, how much of it, and the room left.
+struct Meshes {
+  std::uint64_t epoch = 0;
+  std::size_t uploaded = 0;
+  std::size_t capacity = 0;
+};
+
+constexpr int kMatricesPerRow = 256;
 
 }  // namespace
 
@@ -155,8 +184,12 @@ struct GlRenderer::Gpu {
   Program flat;
   Stream mesh;
   Stream quads;
+  Meshes meshes;
+  GLuint matrices = 0;
+  int matrixRows = 0;
 
   ~Gpu() {
+    glDeleteTextures(1, &matrices);
     glDeleteProgram(world.id);
     glDeleteProgram(flat.id);
     for (Stream* s : {&mesh, &quads}) {
@@ -173,14 +206,46 @@ void MakeMeshStream(Stream& s) {
   glGenBuffers(1, &s.vbo);
   glBindVertexArray(s.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-  const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  const auto stride = static_cast<GLsizei>(sizeof(LookVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LookVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LookVertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LookVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LookVertex, limb)));
   glBindVertexArray(0);
+}
+
+// The looks' meshes go up once: a new look sends only its own vertices, and only when the
+// list was packed again or outgrew the buffer does all of it go again.
+void UploadMeshes(const Stream& s, Meshes& up, const std::vector<LookVertex>& vertices, std::uint64_t epoch) {
+  if (up.epoch == epoch && up.uploaded == vertices.size()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+  const std::size_t size = sizeof(LookVertex);
+  if (up.epoch != epoch || vertices.size() > up.capacity || vertices.size() < up.uploaded) {
+    up.capacity = std::max<std::size_t>(vertices.size() + vertices.size() / 2, 4096);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(up.capacity * size), nullptr, GL_STATIC_DRAW);
+    up.uploaded = 0;
+    up.epoch = epoch;
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(up.uploaded * size),
+                  static_cast<GLsizeiptr>((vertices.size() - up.uploaded) * size), vertices.data() + up.uploaded);
+  up.uploaded = vertices.size();
+}
+
+// This frame's placements into the matrix texture, whole rows of it.
+void UploadMatrices(GLuint texture, int& rows, std::vector<Vec4>& matrices) {
+  const std::size_t perRow = static_cast<std::size_t>(kMatricesPerRow) * 3;
+  const int needed = std::max(1, static_cast<int>((matrices.size() + perRow - 1) / perRow));
+  matrices.resize(static_cast<std::size_t>(needed) * perRow, Vec4(0.f));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (needed > rows) {
+    rows = std::max(needed, rows * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kMatricesPerRow * 3, rows, 0, GL_RGBA, GL_FLOAT, nullptr);
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kMatricesPerRow * 3, needed, GL_RGBA, GL_FLOAT, matrices.data());
 }
 
 void MakeQuadStream(Stream& s) {
@@ -232,6 +297,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& why) {
   gpu->flat.Locate();
   MakeMeshStream(gpu->mesh);
   MakeQuadStream(gpu->quads);
+  glGenTextures(1, &gpu->matrices);
+  glBindTexture(GL_TEXTURE_2D, gpu->matrices);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(gpu)));
 }
 
@@ -261,7 +333,9 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   const float far = camera->farClipPlane();
   const Vec3 eye = batch_.cameraPosition;
 
-  const auto meshStarts = Upload(gpu_->mesh, {&batch_.sea, &batch_.opaque, &batch_.transparent});
+  UploadMeshes(gpu_->mesh, gpu_->meshes, batcher_.meshVertices(), batcher_.meshEpoch());
+  glActiveTexture(GL_TEXTURE0);
+  UploadMatrices(gpu_->matrices, gpu_->matrixRows, batch_.matrices);
   const auto quadStarts = Upload(gpu_->quads, {&batch_.shadows, &batch_.sprites, &batch_.particles});
 
   const auto use = [&](const Program& p, const Stream& s) {
@@ -273,6 +347,15 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
     // Fog from a third of the way to the far plane, full at 80 % of it, at most 60..220 m.
     glUniform2f(p.fogRange, std::min(60.f, far * 0.3f), std::min(220.f, far * 0.8f));
     ++stats.stateChanges;
+  };
+  const auto drawMeshes = [&](const std::vector<MeshDraw>& draws) {
+    for (const MeshDraw& d : draws) {
+      glUniform2i(gpu_->world.placing, static_cast<GLint>(d.firstMatrix), static_cast<GLint>(d.stride));
+      glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(d.count),
+                            static_cast<GLsizei>(d.instances));
+      ++stats.drawCalls;
+      stats.triangles += static_cast<std::size_t>(d.count) / 3 * d.instances;
+    }
   };
   const auto draw = [&](GLint first, std::size_t count) {
     if (count == 0) return;
@@ -288,19 +371,20 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
 
   use(gpu_->world, gpu_->mesh);
   glUniform1f(gpu_->world.time, static_cast<float>(scene.time()));
+  glUniform1i(gpu_->world.matrices, 0);
   // Solids first: the sea's costlier pixels are then only shaded where nothing covers them.
   glUniform1i(gpu_->world.sea, 0);
-  draw(meshStarts[1], batch_.opaque.size());
+  drawMeshes(batch_.opaque);
   // The sea keeps its depth to itself: what lies on the water (a current, the ships' shadows,
   // the wake) is drawn whole over it instead of in pieces between the wave crests.
   glDepthMask(GL_FALSE);
   glUniform1i(gpu_->world.sea, 1);
-  draw(meshStarts[0], batch_.sea.size());
+  drawMeshes(batch_.sea);
 
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   stats.stateChanges += 2;
-  draw(meshStarts[2], batch_.transparent.size());
+  drawMeshes(batch_.transparent);
 
   use(gpu_->flat, gpu_->quads);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -313,6 +397,7 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), viewProjection, width, height, stats);
   return stats;
 }

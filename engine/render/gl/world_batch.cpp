@@ -82,15 +82,28 @@ Mat4 AboutX(Vec3 pivot, float degrees) {
          glm::translate(Mat4(1.f), -pivot);
 }
 
-void AppendTransformed(const std::vector<MeshVertex>& from, std::size_t begin, std::size_t end, const Mat4& m,
-                       std::vector<MeshVertex>& out) {
-  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(m)));
-  for (std::size_t i = begin; i < end; ++i) {
-    const MeshVertex& v = from[i];
-    const Vec3 n = normals * v.normal;
-    const float length = glm::length(n);
-    out.push_back({Vec3(m * Vec4(v.position, 1.f)), length > 0.f ? n / length : v.normal, v.color});
+// A placement as the shader reads it: the three rows of its affine matrix.
+void AppendRows(const Mat4& m, std::vector<Vec4>& out) {
+  for (int row = 0; row < 3; ++row) out.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+}
+
+std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+  return hash;
+}
+
+std::uint64_t KeyOf(const std::vector<LookPart>& parts, bool water) {
+  std::uint64_t hash = water ? 0xCBF29CE484222325ull : 0x84222325CBF29CE4ull;
+  for (const LookPart& part : parts) {
+    const int shape = static_cast<int>(part.shape);
+    hash = Mix(hash, &shape, sizeof shape);
+    hash = Mix(hash, &part.size, sizeof part.size);
+    hash = Mix(hash, &part.offset, sizeof part.offset);
+    hash = Mix(hash, &part.rotation, sizeof part.rotation);
+    hash = Mix(hash, &part.color, sizeof part.color);
   }
+  return hash;
 }
 
 void AppendQuad(std::vector<FlatVertex>& out, const Vec3 corner[4], std::uint32_t color, FlatKind kind, float value) {
@@ -204,27 +217,41 @@ void AppendParticles(const ParticleSystem& effect, const Billboard& view, std::v
 
 }  // namespace
 
-WorldBatcher::Look& WorldBatcher::LookOf(const MeshRenderer& renderer, bool water) {
-  Look& look = looks_[&renderer];
-  look.seen = generation_;
-  if (look.parts == renderer.parts() && look.water == water && !look.vertices.empty()) return look;
+std::uint32_t WorldBatcher::MakeLook(const std::vector<LookPart>& parts, bool water, std::uint64_t key) {
+  std::uint32_t id = 0;
+  if (!freeLooks_.empty()) {
+    id = freeLooks_.back();
+    freeLooks_.pop_back();
+  } else {
+    id = static_cast<std::uint32_t>(looks_.size());
+    looks_.emplace_back();
+  }
+  Look& look = looks_[id];
+  std::vector<Vec4> kept[2] = {std::move(look.placed[0]), std::move(look.placed[1])};
   look = Look{};
-  look.parts = renderer.parts();
+  look.placed[0] = std::move(kept[0]);
+  look.placed[1] = std::move(kept[1]);
+  look.parts = parts;
+  look.key = key;
   look.water = water;
-  look.seen = generation_;
-  for (const LookPart& part : look.parts) {
-    look.partStart.push_back(static_cast<std::uint32_t>(look.vertices.size()));
-    look.partTransparent.push_back(part.color.a < 0.99f);
+  look.live = true;
+  ++liveLooks_;
+  byKey_[key].push_back(id);
+
+  std::vector<MeshVertex> built;
+  std::vector<std::uint32_t> partStart;
+  for (const LookPart& part : parts) {
+    partStart.push_back(static_cast<std::uint32_t>(built.size()));
     if (water && part.shape == Primitive::Plane) {
-      AppendGrid(part, kSeaCells, look.vertices);
+      AppendGrid(part, kSeaCells, built);
     } else {
-      AppendLookPart(part, look.vertices);
+      AppendLookPart(part, built);
     }
   }
-  look.partStart.push_back(static_cast<std::uint32_t>(look.vertices.size()));
-  if (!look.vertices.empty()) {
-    look.boundsMin = look.boundsMax = look.vertices.front().position;
-    for (const MeshVertex& v : look.vertices) {
+  partStart.push_back(static_cast<std::uint32_t>(built.size()));
+  if (!built.empty()) {
+    look.boundsMin = look.boundsMax = built.front().position;
+    for (const MeshVertex& v : built) {
       look.boundsMin = glm::min(look.boundsMin, v.position);
       look.boundsMax = glm::max(look.boundsMax, v.position);
     }
@@ -232,14 +259,19 @@ WorldBatcher::Look& WorldBatcher::LookOf(const MeshRenderer& renderer, bool wate
   look.sphereCentre = (look.boundsMin + look.boundsMax) * 0.5f;
   // Poses swing limbs a little outside the standing box.
   look.sphereRadius = glm::length(look.boundsMax - look.boundsMin) * 0.5f * 1.3f;
+
   // Limbs are told apart by where they sit: legs low and to the side, arms at shoulder height
-  // and furthest out; a held tool goes with the arm on its side.
+  // and furthest out; a held tool goes with the arm on its side. Each limb turns about its own
+  // pivot, so parts share a placement only when they share role and pivot.
   const float height = std::max(look.boundsMax.y, 1e-3f);
   const float halfWidth = std::max(std::max(-look.boundsMin.x, look.boundsMax.x), 1e-3f);
-  for (const LookPart& part : look.parts) {
+  look.limbRole.push_back(kBody);
+  look.limbPivot.push_back(Vec3(0.f));
+  std::vector<std::uint32_t> limbOf;
+  for (const LookPart& part : parts) {
     const Vec3 c = part.offset;
     std::uint8_t role = kBody;
-    Vec3 pivot = c;
+    Vec3 pivot{0.f};
     const float top = c.y + part.size.y * 0.5f;
     if (c.y < 0.33f * height && std::fabs(c.x) > 0.05f * halfWidth) {
       role = c.x < 0.f ? kLeftLeg : kRightLeg;
@@ -248,20 +280,108 @@ WorldBatcher::Look& WorldBatcher::LookOf(const MeshRenderer& renderer, bool wate
       role = c.x < 0.f ? kLeftArm : kRightArm;
       pivot = {c.x, std::min(top, 0.8f * height), 0.f};
     }
-    look.partRole.push_back(role);
-    look.partPivot.push_back(pivot);
+    std::uint32_t limb = 0;
+    if (role != kBody) {
+      // Turning about x, a pivot's x does not matter.
+      pivot.x = 0.f;
+      limb = static_cast<std::uint32_t>(look.limbRole.size());
+      for (std::uint32_t l = 1; l < look.limbRole.size(); ++l) {
+        if (look.limbRole[l] == role && look.limbPivot[l] == pivot) limb = l;
+      }
+      if (limb == look.limbRole.size()) {
+        look.limbRole.push_back(role);
+        look.limbPivot.push_back(pivot);
+      }
+    }
+    limbOf.push_back(limb);
   }
-  return look;
+
+  // The solid parts first, then the see-through ones; the sea is drawn whole its own way.
+  look.first = static_cast<std::uint32_t>(vertices_.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+      const bool transparent = !water && parts[p].color.a < 0.99f;
+      if (transparent != (pass == 1)) continue;
+      for (std::uint32_t i = partStart[p]; i < partStart[p + 1]; ++i) {
+        const MeshVertex& v = built[i];
+        vertices_.push_back({v.position, v.normal, v.color, static_cast<float>(limbOf[p])});
+      }
+      (pass == 0 ? look.opaqueCount : look.transparentCount) += partStart[p + 1] - partStart[p];
+    }
+  }
+  return id;
+}
+
+void WorldBatcher::Release(std::uint32_t id) {
+  Look& look = looks_[id];
+  if (look.users > 1) {
+    --look.users;
+    return;
+  }
+  look.users = 0;
+  look.live = false;
+  --liveLooks_;
+  deadVertices_ += look.opaqueCount + look.transparentCount;
+  std::vector<std::uint32_t>& same = byKey_[look.key];
+  same.erase(std::find(same.begin(), same.end(), id));
+  if (same.empty()) byKey_.erase(look.key);
+  look.parts.clear();
+  freeLooks_.push_back(id);
+}
+
+// Gone looks leave holes in the vertex list; once they are most of it, the live ones move together.
+void WorldBatcher::Compact() {
+  if (deadVertices_ < 4096 || deadVertices_ * 2 < vertices_.size()) return;
+  std::vector<LookVertex> kept;
+  kept.reserve(vertices_.size() - deadVertices_);
+  for (Look& look : looks_) {
+    if (!look.live) continue;
+    const auto begin = vertices_.begin() + look.first;
+    look.first = static_cast<std::uint32_t>(kept.size());
+    kept.insert(kept.end(), begin, begin + look.opaqueCount + look.transparentCount);
+  }
+  vertices_ = std::move(kept);
+  deadVertices_ = 0;
+  ++epoch_;
+}
+
+std::uint32_t WorldBatcher::LookFor(const MeshRenderer& renderer, bool water) {
+  const auto [it, added] = users_.try_emplace(&renderer);
+  User& user = it->second;
+  user.seen = generation_;
+  if (!added) {
+    const Look& look = looks_[user.look];
+    if (look.water == water && look.parts == renderer.parts()) return user.look;
+    Release(user.look);
+  }
+  const std::uint64_t key = KeyOf(renderer.parts(), water);
+  std::uint32_t id = 0;
+  bool found = false;
+  if (const auto same = byKey_.find(key); same != byKey_.end()) {
+    for (std::uint32_t candidate : same->second) {
+      if (looks_[candidate].water == water && looks_[candidate].parts == renderer.parts()) {
+        id = candidate;
+        found = true;
+      }
+    }
+  }
+  if (!found) id = MakeLook(renderer.parts(), water, key);
+  ++looks_[id].users;
+  user.look = id;
+  return id;
 }
 
 void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) {
   ++generation_;
+  Compact();
+  batch.matrices.clear();
   batch.sea.clear();
   batch.opaque.clear();
   batch.transparent.clear();
   batch.shadows.clear();
   batch.sprites.clear();
   batch.particles.clear();
+  placedOrder_.clear();
   batch.cameraPosition = camera.transform().position();
   const Billboard view{camera.transform().right(), camera.transform().up()};
   const Frustum frustum(camera.projectionMatrix() * camera.worldToCameraMatrix());
@@ -272,40 +392,47 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
     if (!renderer->enabled()) continue;
     GameObject& object = renderer->gameObject();
     const bool water = object.layer() == kWaterLayer;
-    Look& look = LookOf(*renderer, water);
-    if (look.vertices.empty()) continue;
+    const std::uint32_t id = LookFor(*renderer, water);
+    Look& look = looks_[id];
+    if (look.opaqueCount + look.transparentCount == 0) continue;
     const Mat4 world = object.transform().localToWorldMatrix();
-    if (water) {
-      AppendTransformed(look.vertices, 0, look.vertices.size(), world, batch.sea);
-      continue;
-    }
     const Vec3 scale = object.transform().lossyScale();
-    const float largest = std::max(std::fabs(scale.x), std::max(std::fabs(scale.y), std::fabs(scale.z)));
-    if (!frustum.Sees(Vec3(world * Vec4(look.sphereCentre, 1.f)), look.sphereRadius * largest + 0.5f)) {
-      ++culled_;
-      continue;
-    }
-    Mat4 body = world;
-    Pose pose;
-    const Animator* animator = object.GetComponent<Animator>();
-    if (animator && animator->enabled()) {
-      pose = PoseFor(*animator, now);
-      body = world * glm::translate(Mat4(1.f), Vec3(0.f, pose.bob, 0.f)) * AboutX(Vec3(0.f), pose.fall + pose.lean);
-    }
-    for (std::size_t p = 0; p < look.parts.size(); ++p) {
-      Mat4 m = body;
-      switch (look.partRole[p]) {
-        case kLeftLeg: m = body * AboutX(look.partPivot[p], pose.leg[0]); break;
-        case kRightLeg: m = body * AboutX(look.partPivot[p], pose.leg[1]); break;
-        case kLeftArm: m = body * AboutX(look.partPivot[p], pose.arm[0]); break;
-        case kRightArm: m = body * AboutX(look.partPivot[p], pose.arm[1]); break;
-        default:
-          if (pose.breath != 1.f) m = body * glm::scale(Mat4(1.f), Vec3(1.f, pose.breath, 1.f));
-          break;
+    if (!water) {
+      const float largest = std::max(std::fabs(scale.x), std::max(std::fabs(scale.y), std::fabs(scale.z)));
+      if (!frustum.Sees(Vec3(world * Vec4(look.sphereCentre, 1.f)), look.sphereRadius * largest + 0.5f)) {
+        ++culled_;
+        continue;
       }
-      AppendTransformed(look.vertices, look.partStart[p], look.partStart[p + 1], m,
-                        look.partTransparent[p] ? batch.transparent : batch.opaque);
     }
+    const Animator* animator = water ? nullptr : object.GetComponent<Animator>();
+    const bool posed = animator && animator->enabled() && look.limbRole.size() > 1;
+    const int slot = posed ? 1 : 0;
+    if (look.placedIn[slot] != generation_) {
+      look.placedIn[slot] = generation_;
+      look.placed[slot].clear();
+      placedOrder_.push_back(id * 2 + static_cast<std::uint32_t>(slot));
+    }
+    std::vector<Vec4>& placed = look.placed[slot];
+    if (!posed && !(animator && animator->enabled())) {
+      AppendRows(world, placed);
+    } else {
+      const Pose pose = PoseFor(*animator, now);
+      const Mat4 body =
+          world * glm::translate(Mat4(1.f), Vec3(0.f, pose.bob, 0.f)) * AboutX(Vec3(0.f), pose.fall + pose.lean);
+      for (std::size_t limb = 0; limb < (posed ? look.limbRole.size() : 1); ++limb) {
+        const Vec3 pivot = look.limbPivot[limb];
+        switch (look.limbRole[limb]) {
+          case kLeftLeg: AppendRows(body * AboutX(pivot, pose.leg[0]), placed); break;
+          case kRightLeg: AppendRows(body * AboutX(pivot, pose.leg[1]), placed); break;
+          case kLeftArm: AppendRows(body * AboutX(pivot, pose.arm[0]), placed); break;
+          case kRightArm: AppendRows(body * AboutX(pivot, pose.arm[1]), placed); break;
+          default:
+            AppendRows(pose.breath != 1.f ? body * glm::scale(Mat4(1.f), Vec3(1.f, pose.breath, 1.f)) : body, placed);
+            break;
+        }
+      }
+    }
+    if (water) continue;
     // A soft round shadow under anything that stands on the ground and is not the ground.
     const Vec3 extent = (look.boundsMax - look.boundsMin) * glm::abs(scale);
     const float width = std::max(extent.x, extent.z);
@@ -317,6 +444,27 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
     }
   }
 
+  // One draw per look and way of drawing, for all its objects at once.
+  for (std::uint32_t entry : placedOrder_) {
+    const Look& look = looks_[entry / 2];
+    const std::vector<Vec4>& placed = look.placed[entry % 2];
+    const std::uint32_t stride = entry % 2 ? static_cast<std::uint32_t>(look.limbRole.size()) : 1u;
+    MeshDraw draw;
+    draw.firstMatrix = static_cast<std::uint32_t>(batch.matrices.size() / 3);
+    draw.instances = static_cast<std::uint32_t>(placed.size() / 3 / stride);
+    draw.stride = stride;
+    batch.matrices.insert(batch.matrices.end(), placed.begin(), placed.end());
+    if (look.opaqueCount) {
+      draw.first = look.first;
+      draw.count = look.opaqueCount;
+      (look.water ? batch.sea : batch.opaque).push_back(draw);
+    }
+    if (look.transparentCount) {
+      draw.first = look.first + look.opaqueCount;
+      draw.count = look.transparentCount;
+      batch.transparent.push_back(draw);
+    }
+  }
   for (SpriteRenderer* sprite : scene.FindObjectsOfType<SpriteRenderer>()) {
     if (!sprite->enabled()) continue;
     const Mat4 world = sprite->transform().localToWorldMatrix();
@@ -340,9 +488,14 @@ void WorldBatcher::Build(Scene& scene, const Camera& camera, WorldBatch& batch) 
     if (effect->isPlaying()) AppendParticles(*effect, view, batch.particles);
   }
 
-  // Looks whose renderer is gone this frame go too.
-  for (auto it = looks_.begin(); it != looks_.end();) {
-    it = it->second.seen == generation_ ? std::next(it) : looks_.erase(it);
+  // Looks whose renderers are all gone this frame go too.
+  for (auto it = users_.begin(); it != users_.end();) {
+    if (it->second.seen == generation_) {
+      ++it;
+      continue;
+    }
+    Release(it->second.look);
+    it = users_.erase(it);
   }
 }
 
