@@ -1,6 +1,8 @@
 // Frames of the game drawn headless at the phone's portrait size through EGL: the sea and
 // the island with a fight, each a whole frame (one game step, then the drawing, finished),
-// and the time from nothing to the first drawn frame.
+// and the time from nothing to the first drawn frame. The small frames (240 x 320) are what
+// a frame costs the CPU when filling pixels costs next to nothing; the "Stretched" ones draw
+// the world at a third of the pixels, with four samples a pixel, and stretch it over the screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,14 +46,14 @@ void PastTheLaunchCover(hl::Scene& scene) {
   scene.Step(10);
 }
 
-bool LoadGame(hl::Scene& scene, int focusIsland) {
+bool LoadGame(hl::Scene& scene, int focusIsland, int width = kWidth, int height = kHeight) {
   hl::SaveStore::UseBackend(nullptr);
   game::detail::ResetUserDataCache();
   hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
   game::RegisterGameComponents(hl::ComponentRegistry::Instance());
   hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
   hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
-  hl::Device::SetScreenSize(kWidth, kHeight);
+  hl::Device::SetScreenSize(width, height);
   game::UserData::SetFocusIslandIndex(focusIsland);
   // The stories up to the landing are behind the player.
   game::UserData::SetStoryIndex(focusIsland == kSeaIndex ? 1 : 2);
@@ -72,10 +74,16 @@ void WalkIntoTheFirstCamp(hl::Scene& scene) {
   scene.Step(90);
 }
 
-void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
+struct Screen {
+  int width = kWidth;
+  int height = kHeight;
+  long worldPixels = 0;
+};
+
+void DrawnFrames(benchmark::State& state, int focusIsland, bool fight, Screen screen = {}) {
   hl::LogCapture quiet;
   std::string why;
-  auto gl = hl::HeadlessGl::Create(kWidth, kHeight, why);
+  auto gl = hl::HeadlessGl::Create(screen.width, screen.height, why);
   if (!gl) {
     state.SkipWithError(("no GL: " + why).c_str());
     return;
@@ -86,8 +94,9 @@ void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
     state.SkipWithError(why.c_str());
     return;
   }
+  renderer->SetWorldTarget(screen.worldPixels, 4);
   hl::Scene scene(5);
-  if (!LoadGame(scene, focusIsland)) {
+  if (!LoadGame(scene, focusIsland, screen.width, screen.height)) {
     state.SkipWithError("the Game scene does not load");
     return;
   }
@@ -97,7 +106,7 @@ void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
   hl::FrameStats stats;
   for (auto _ : state) {
     scene.Step();
-    stats = renderer->Render(scene, kWidth, kHeight);
+    stats = renderer->Render(scene, screen.width, screen.height);
     gl->Finish();
   }
   state.SetItemsProcessed(state.iterations());  // items per second: frames per second
@@ -108,6 +117,14 @@ void DrawnFrames(benchmark::State& state, int focusIsland, bool fight) {
 
 void BM_SeaFrame(benchmark::State& state) { DrawnFrames(state, kSeaIndex, false); }
 void BM_IslandFightFrame(benchmark::State& state) { DrawnFrames(state, 0, true); }
+void BM_SeaFrameSmall(benchmark::State& state) { DrawnFrames(state, kSeaIndex, false, {240, 320, 0}); }
+void BM_IslandFightFrameSmall(benchmark::State& state) { DrawnFrames(state, 0, true, {240, 320, 0}); }
+void BM_SeaFrameStretched(benchmark::State& state) {
+  DrawnFrames(state, kSeaIndex, false, {kWidth, kHeight, kWidth * kHeight / 3});
+}
+void BM_IslandFightFrameStretched(benchmark::State& state) {
+  DrawnFrames(state, 0, true, {kWidth, kHeight, kWidth * kHeight / 3});
+}
 
 // From no context at all to the first frame on screen: the context, the shaders, the scene,
 // one step and one drawing. The first run also loads the driver.
@@ -142,3 +159,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SeaFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_IslandFightFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_SeaFrameSmall)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_IslandFightFrameSmall)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_SeaFrameStretched)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_IslandFightFrameStretched)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -59,14 +59,24 @@ Page& ThePage() {
   return page;
 }
 
-// The canvas at the screen's own pixels: its CSS size times the device pixel ratio. True when
-// that changed.
+// The drawing buffer holds at most this many pixels: a phone at three device pixels to a CSS
+// pixel (1170 x 2532) is drawn at about 2.5, a 4K screen at a good deal less; text stays sharp.
+constexpr double kCanvasPixels = 2.1e6;
+// The world is drawn at most this many pixels, with four samples to a pixel for its edges,
+// and stretched over the canvas; the interface is drawn at the canvas's own pixels.
+constexpr long kWorldPixels = 600000;
+constexpr int kWorldSamples = 4;
+
+// The canvas at the screen's own pixels, its CSS size times the device pixel ratio, but no
+// more than the drawing buffer's cap. True when that changed.
 bool FitCanvas(Page& page) {
   double cssWidth = 0.0, cssHeight = 0.0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-  const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
   page.cssWidth = std::max(cssWidth, 1.0);
   page.cssHeight = std::max(cssHeight, 1.0);
+  double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+  const double pixels = page.cssWidth * page.cssHeight * ratio * ratio;
+  if (pixels > kCanvasPixels) ratio *= std::sqrt(kCanvasPixels / pixels);
   const int width = std::max(1, static_cast<int>(std::lround(page.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(page.cssHeight * ratio)));
   if (width == page.width && height == page.height) return false;
@@ -99,6 +109,7 @@ bool MakeRenderer(Page& page, std::string& error) {
   page.renderer.reset();
   page.renderer = hl::GlRenderer::Create(error);
   if (!page.renderer) return false;
+  page.renderer->SetWorldTarget(kWorldPixels, kWorldSamples);
   std::string note;
   if (!page.renderer->DrawInterface(kAssetsRoot, error, note)) return false;
   if (!note.empty()) hl::Debug::LogWarning(note.substr(0, note.size() - 1));
@@ -242,7 +253,9 @@ bool OpenContext() {
   attributes.minorVersion = 0;
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  // The world brings its own samples (see kWorldSamples); the interface's edges are smooth by
+  // themselves, and a canvas without them costs far less to fill.
+  attributes.antialias = EM_FALSE;
   attributes.alpha = EM_FALSE;
   attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);

@@ -13,18 +13,31 @@ export const places = {
   island: { 'harborlight:KEY_StoryIndex': 'i:2', 'harborlight:KEY_FocusIslandIndex': 'i:0' },
 };
 
-// Every animation frame callback timed from the page's side; the game's loop is one of them.
+// Every animation frame callback timed from the page's side (the game's loop is one of them),
+// with the WebGL calls it made.
 function timeAnimationFrames() {
   const request = window.requestAnimationFrame.bind(window);
   const costs = [];
+  let calls = 0;
   window.harborlightFrameCosts = costs;
+  const gl = WebGL2RenderingContext.prototype;
+  for (const name of Object.getOwnPropertyNames(gl)) {
+    const descriptor = Object.getOwnPropertyDescriptor(gl, name);
+    if (typeof descriptor.value !== 'function' || name === 'constructor') continue;
+    const original = descriptor.value;
+    gl[name] = function counted(...args) {
+      ++calls;
+      return original.apply(this, args);
+    };
+  }
   window.requestAnimationFrame = (callback) =>
     request((now) => {
+      calls = 0;
       const start = performance.now();
       try {
         callback(now);
       } finally {
-        costs.push(performance.now() - start);
+        costs.push({ ms: performance.now() - start, calls });
       }
     });
 }
@@ -53,11 +66,13 @@ async function sample(page, seconds) {
       }),
     seconds * 1000,
   );
-  // The sampling callback is timed too, and so are game frames that only showed the last
-  // picture again: both cost next to nothing and are left out.
+  // Only frames that drew count: the sampling callback is timed too, and so are game frames
+  // that only showed the last picture again.
   const costs = await page.evaluate(() => window.harborlightFrameCosts.splice(0));
-  const game = costs.filter((ms) => ms >= 0.05);
-  return { fps, median: quantile(game, 0.5), p90: quantile(game, 0.9), frames: game.length };
+  const drawn = costs.filter((cost) => cost.calls > 0);
+  const game = drawn.map((cost) => cost.ms);
+  const calls = quantile(drawn.map((cost) => cost.calls), 0.5);
+  return { fps, median: quantile(game, 0.5), p90: quantile(game, 0.9), frames: game.length, calls };
 }
 
 // Opens the game at `place` with the given screen and CPU slow-down, and samples its frames.
@@ -94,7 +109,7 @@ export async function reportFrameCost(browser, url, seconds) {
   const line = (name, r) =>
     console.log(
       `${name.padEnd(44)} ${r.fps.toFixed(1).padStart(6)} fps   game per frame: median ${r.median.toFixed(2)} ms, ` +
-        `90 % under ${r.p90.toFixed(2)} ms (${r.frames} frames, canvas ${r.canvas})`,
+        `90 % under ${r.p90.toFixed(2)} ms, ${r.calls} WebGL calls (${r.frames} frames, canvas ${r.canvas})`,
     );
   console.log(`\nThe frame's cost, ${seconds} s each (goals: island <= 1.5 ms at 240x320; >= 60 fps slowed 4x at 240x320;`);
   console.log('>= 50 fps at 390x844@3):');

@@ -173,7 +173,7 @@ async function main() {
     const seaUi = await dumpUi(page);
     const sea = await framesPerSecond(page, fpsSeconds);
     await context.close();
-    console.log(`\nFrames per second at 1170x2532 canvas pixels, software rendering, ${fpsSeconds} s each (no goal):`);
+    console.log(`\nFrames per second at 390x844@3, software rendering, ${fpsSeconds} s each (no goal):`);
     console.log(`Logo and prologue: ${prologue.toFixed(1)}`);
     console.log(`At sea (${seaUi.filter((element) => element.world).length} labels over the sea): ${sea.toFixed(1)}`);
     await reportFrameCost(browser, server.url, fpsSeconds);

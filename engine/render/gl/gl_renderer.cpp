@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -146,6 +147,29 @@ void main() {
 }
 )";
 
+// The world's own picture over the whole framebuffer: one triangle that covers it, the colour
+// filtered, the depth kept so labels over the world still hide behind what stands before them.
+constexpr const char* kStretchVertex = R"(#version 300 es
+out highp vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kStretchFragment = R"(#version 300 es
+precision mediump float;
+in highp vec2 vUv;
+uniform sampler2D uColor;
+uniform highp sampler2D uDepth;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uColor, vUv).rgb, 1.0);
+  gl_FragDepth = texture(uDepth, vUv).r;
+}
+)";
+
 struct Program {
   GLuint id = 0;
   GLint viewProjection = -1, eye = -1, fog = -1, fogRange = -1, time = -1, sea = -1, matrices = -1, placing = -1;
@@ -177,6 +201,24 @@ struct Meshes {
 
 constexpr int kMatricesPerRow = 256;
 
+// Where the world is drawn when it has a target of its own: with several samples a pixel into
+// renderbuffers, then resolved into textures; with one, straight into the textures.
+struct WorldTarget {
+  int width = 0, height = 0, samples = 0;
+  GLuint multiFbo = 0, multiColor = 0, multiDepth = 0;
+  GLuint fbo = 0, color = 0, depth = 0;
+
+  void Free() {
+    glDeleteFramebuffers(1, &multiFbo);
+    glDeleteRenderbuffers(1, &multiColor);
+    glDeleteRenderbuffers(1, &multiDepth);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &color);
+    glDeleteTextures(1, &depth);
+    *this = WorldTarget{};
+  }
+};
+
 }  // namespace
 
 struct GlRenderer::Gpu {
@@ -187,8 +229,15 @@ struct GlRenderer::Gpu {
   Meshes meshes;
   GLuint matrices = 0;
   int matrixRows = 0;
+  GLuint stretch = 0;
+  GLuint emptyVao = 0;
+  int maxSamples = 0;
+  WorldTarget target;
 
   ~Gpu() {
+    target.Free();
+    glDeleteProgram(stretch);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &matrices);
     glDeleteProgram(world.id);
     glDeleteProgram(flat.id);
@@ -285,6 +334,50 @@ std::vector<GLint> Upload(const Stream& s, std::initializer_list<const std::vect
   return starts;
 }
 
+GLuint MakeTexture(GLenum format, int width, int height, GLenum base, GLenum type, GLenum filter) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, base, type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+// False when the driver cannot draw into such a target; the world then goes straight on screen.
+bool MakeTarget(WorldTarget& t, int width, int height, int samples) {
+  t.Free();
+  t.width = width;
+  t.height = height;
+  t.samples = samples;
+  t.color = MakeTexture(GL_RGBA8, width, height, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR);
+  t.depth = MakeTexture(GL_DEPTH_COMPONENT24, width, height, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && samples > 1) {
+    glGenRenderbuffers(1, &t.multiColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.multiColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &t.multiDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.multiDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &t.multiFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.multiFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.multiColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.multiDepth);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  if (!ok) t.Free();
+  return ok;
+}
+
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& why) {
@@ -304,6 +397,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& why) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  gpu->stretch = LinkProgram(kStretchVertex, kStretchFragment, why);
+  if (!gpu->stretch) return nullptr;
+  glUseProgram(gpu->stretch);
+  glUniform1i(glGetUniformLocation(gpu->stretch, "uColor"), 0);
+  glUniform1i(glGetUniformLocation(gpu->stretch, "uDepth"), 1);
+  glUseProgram(0);
+  glGenVertexArrays(1, &gpu->emptyVao);
+  glGetIntegerv(GL_MAX_SAMPLES, &gpu->maxSamples);
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(gpu)));
 }
 
@@ -315,22 +416,84 @@ bool GlRenderer::DrawInterface(const std::filesystem::path& assetsRoot, std::str
   return interface_ != nullptr;
 }
 
+void GlRenderer::SetWorldTarget(long pixels, int samples) {
+  worldPixels_ = std::max(pixels, 0L);
+  worldSamples_ = samples;
+}
+
 FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   FrameStats stats;
-  glViewport(0, 0, width, height);
   const Camera* camera = Camera::main();
   const Color sky = camera ? camera->backgroundColor() : Color{0.62f, 0.8f, 0.92f, 1.f};
+  GLint screen = 0;
+  bool own = false;
+  int worldWidth = width, worldHeight = height;
+  if (camera && worldPixels_ > 0) {
+    const double area = static_cast<double>(width) * height;
+    const double shrink = area > static_cast<double>(worldPixels_) ? std::sqrt(worldPixels_ / area) : 1.0;
+    worldWidth = std::max(1, static_cast<int>(std::lround(width * shrink)));
+    worldHeight = std::max(1, static_cast<int>(std::lround(height * shrink)));
+    const int samples = std::min(worldSamples_, gpu_->maxSamples);
+    WorldTarget& t = gpu_->target;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    own = (t.width == worldWidth && t.height == worldHeight && t.samples == samples) ||
+          MakeTarget(t, worldWidth, worldHeight, samples);
+    if (own) {
+      glBindFramebuffer(GL_FRAMEBUFFER, t.multiFbo ? t.multiFbo : t.fbo);
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+      worldWidth = width;
+      worldHeight = height;
+    }
+  }
+  glViewport(0, 0, worldWidth, worldHeight);
   glClearColor(sky.r, sky.g, sky.b, 1.f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!camera) {
-    if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), Mat4(1.f), width, height, stats);
-    return stats;
+  Mat4 viewProjection(1.f);
+  if (camera) {
+    viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    DrawWorld(*camera, scene, sky, stats);
   }
+  if (own) {
+    const WorldTarget& t = gpu_->target;
+    if (t.multiFbo) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, t.multiFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+      glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                        GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    glViewport(0, 0, width, height);
+    // Every pixel is written, depth too: the test passes always, but only a test writes depth.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glUseProgram(gpu_->stretch);
+    glBindVertexArray(gpu_->emptyVao);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, t.depth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.stateChanges;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+  }
+  if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), viewProjection, width, height, stats);
+  return stats;
+}
 
-  batcher_.Build(scene, *camera, batch_);
-  const Mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-  const float far = camera->farClipPlane();
+void GlRenderer::DrawWorld(const Camera& camera, Scene& scene, const Color& sky, FrameStats& stats) {
+  batcher_.Build(scene, camera, batch_);
+  const Mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const float far = camera.farClipPlane();
   const Vec3 eye = batch_.cameraPosition;
 
   UploadMeshes(gpu_->mesh, gpu_->meshes, batcher_.meshVertices(), batcher_.meshEpoch());
@@ -398,8 +561,6 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
-  if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), viewProjection, width, height, stats);
-  return stats;
 }
 
 }  // namespace hl

@@ -8,8 +8,10 @@
 
 namespace hl {
 
+class Camera;
 class GlInterface;
 class Scene;
+struct Color;
 
 struct FrameStats {
   int drawCalls = 0;
@@ -36,6 +38,11 @@ class GlRenderer {
   // picture that cannot be read is a line in `note` and its parts show as flat colour.
   bool DrawInterface(const std::filesystem::path& assetsRoot, std::string& why, std::string& note);
 
+  // Draws the world into a target of its own, of at most `pixels` pixels (0: the world goes
+  // straight onto the framebuffer at its own size), with `samples` to a pixel for smooth edges;
+  // the picture is then stretched over the framebuffer and the interface drawn at its pixels.
+  void SetWorldTarget(long pixels, int samples);
+
   const WorldBatch& lastBatch() const { return batch_; }
 
  private:
@@ -44,8 +51,12 @@ class GlRenderer {
 
   std::unique_ptr<Gpu> gpu_;
   std::unique_ptr<GlInterface> interface_;
+  void DrawWorld(const Camera& camera, Scene& scene, const Color& sky, FrameStats& stats);
+
   WorldBatcher batcher_;
   WorldBatch batch_;
+  long worldPixels_ = 0;
+  int worldSamples_ = 0;
 };
 
 }  // namespace hl
