@@ -66,9 +66,8 @@ describe('the game on a phone', () => {
     // The canvas fills the screen in its shape; its drawing buffer is capped near two million
     // pixels, which leaves the phone's three pixels to a CSS pixel about two and a half.
     assert.deepEqual({ cssWidth: canvas.cssWidth, cssHeight: canvas.cssHeight }, { cssWidth: 390, cssHeight: 844 });
-    assert.ok(canvas.width * canvas.height <= 2.1e6, `${canvas.width}x${canvas.height}`);
-    assert.ok(canvas.width >= 2.4 * 390, `${canvas.width}x${canvas.height}`);
-    assert.ok(Math.abs(canvas.width / canvas.height - 390 / 844) < 0.002, `${canvas.width}x${canvas.height}`);
+    const shrink = Math.sqrt(2.1e6 / (1170 * 2532));
+    assert.ok(Math.abs(canvas.width - 1170 * shrink) <= 1 && Math.abs(canvas.height - 2532 * shrink) <= 1, `${canvas.width}x${canvas.height}`);
     assert.deepEqual(await page.evaluate(() => Object.keys(window.harborlight).sort()), ['dumpStore', 'dumpUi']);
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
     assert.equal(await page.locator('#message').isHidden(), true);

@@ -47,10 +47,12 @@ describe('other screens', () => {
       await page.goto(site.server.url);
       await waitFirstFrame(page);
       const canvas = await page.evaluate(() => ({ width: document.getElementById('game').width, height: document.getElementById('game').height }));
-      assert.deepEqual(canvas, {
-        width: shape.viewport.width * shape.deviceScaleFactor,
-        height: shape.viewport.height * shape.deviceScaleFactor,
-      });
+      // The screen's own pixels, or as many as the drawing buffer's cap (about two million)
+      // allows, in the screen's shape.
+      const width = shape.viewport.width * shape.deviceScaleFactor;
+      const height = shape.viewport.height * shape.deviceScaleFactor;
+      const shrink = Math.min(1, Math.sqrt(2.1e6 / (width * height)));
+      assert.ok(Math.abs(canvas.width - width * shrink) <= 1 && Math.abs(canvas.height - height * shrink) <= 1, `${canvas.width}x${canvas.height}`);
       const skip = await waitElement(page, 'LoadingCanvas/Loading/ButtonSkip', 30000);
       assert.deepEqual(cropped(await dumpUi(page), canvas.width, canvas.height), []);
       await screenshot(page, `screen-${name}-prologue`);
