@@ -12,6 +12,7 @@ namespace {
 struct DeviceState {
   int width = 640;
   int height = 1136;
+  float pixelRatio = 1.f;
   std::string model = "Desktop";
   std::optional<std::string> language;
   std::function<void()> vibrate;
@@ -34,6 +35,12 @@ void Device::SetScreenSize(int width, int height) {
   }
   State().width = width;
   State().height = height;
+}
+
+float Device::PixelRatio() { return State().pixelRatio; }
+
+void Device::SetPixelRatio(float ratio) {
+  if (ratio >= 1.f && ratio < 64.f) State().pixelRatio = ratio;
 }
 
 const std::string& Device::Model() { return State().model; }

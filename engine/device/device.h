@@ -14,6 +14,11 @@ class Device {
   static int ScreenHeight();
   // Sizes below one pixel are refused with a log line.
   static void SetScreenSize(int width, int height);
+  // Screen pixels per point of the platform's own unit (a browser's CSS pixel), 1 until the
+  // platform says otherwise; what a finger's size is measured in. Values below 1 or not finite
+  // are refused.
+  static float PixelRatio();
+  static void SetPixelRatio(float ratio);
 
   static const std::string& Model();
   static void SetModel(std::string model);

@@ -62,11 +62,23 @@ std::string ParseLine(const std::vector<std::string>& words, InputScriptLine& en
     for (std::size_t i = 2; i < words.size(); ++i) entry.tap += (i > 2 ? " " : "") + words[i];
     return {};
   }
+  if (words.size() >= 2 && words[1] == "screen") {
+    if (!ParseCount(words[0], entry.frame)) return "bad frame number '" + words[0] + "'";
+    if (entry.frame == 0) return "frames count from 1";
+    const std::size_t x = words.size() == 3 ? words[2].find('x') : std::string::npos;
+    std::uint64_t width = 0, height = 0;
+    if (x == std::string::npos || !ParseCount(words[2].substr(0, x), width) ||
+        !ParseCount(words[2].substr(x + 1), height) || width == 0 || height == 0 || width > 65536 || height > 65536)
+      return "a change of screen needs its size in pixels: FRAME screen WxH";
+    entry.screenWidth = static_cast<int>(width);
+    entry.screenHeight = static_cast<int>(height);
+    return {};
+  }
   const bool drag = words[0] == "drag";
   const std::size_t expected = drag ? 7 : 4;
   if (words.size() != expected) {
     return drag ? "a drag needs 6 values: drag FRAME X0 Y0 X1 Y1 FRAMES"
-                : "expected FRAME down|move|up X Y, FRAME tap PATH, or drag FRAME X0 Y0 X1 Y1 FRAMES";
+                : "expected FRAME down|move|up X Y, FRAME tap PATH, FRAME screen WxH, or drag FRAME X0 Y0 X1 Y1 FRAMES";
   }
   const std::string& frameWord = drag ? words[1] : words[0];
   if (!ParseCount(frameWord, entry.frame)) return "bad frame number '" + frameWord + "'";

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/scene.h"
+#include "engine/device/device.h"
 
 namespace hl {
 namespace {
@@ -41,8 +42,12 @@ void InputScriptPlayer::FeedNextFrame(Scene& scene) {
       }
       tapAt_ = *at;
     }
-    const ScriptEvent event = EventOf(line, event_, tapAt_);
-    input.Feed(event.action, event.at.x, event.at.y);
+    if (line.screen()) {
+      Device::SetScreenSize(line.screenWidth, line.screenHeight);
+    } else {
+      const ScriptEvent event = EventOf(line, event_, tapAt_);
+      input.Feed(event.action, event.at.x, event.at.y);
+    }
     if (++event_ >= line.eventCount()) {
       ++line_;
       event_ = 0;

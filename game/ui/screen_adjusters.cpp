@@ -37,14 +37,22 @@ float UIAdjuster::GetScreenSizeRate(hl::Vec2 defultScreenSize, bool isStandardHe
 bool UIAdjuster::IsIpad() { return hl::Device::Model().find("iPad") != std::string::npos; }
 
 float UIAdjuster::ExtraWidth(AspectRateType reference) {
-  return std::max(1.f / GetScreenSizeRate(ReferenceSize(reference), false) - 1.f, 0.f);
+  return std::clamp(1.f / GetScreenSizeRate(ReferenceSize(reference), false) - 1.f, 0.f, kMaxExtraWidth);
 }
 
 UIAdjuster::AspectRateType UIAdjuster::TypeFromInt(int value) {
   return value == 0 ? AspectRateType::iPhone4 : AspectRateType::iPhone5;
 }
 
-void UIAdjuster::AdjustUI() { _currentAspectRate = ScreenWidth() / ScreenHeight(); }
+void UIAdjuster::AdjustUI() {
+  _currentAspectRate = ScreenWidth() / ScreenHeight();
+  adjustedWidth_ = hl::Device::ScreenWidth();
+  adjustedHeight_ = hl::Device::ScreenHeight();
+}
+
+void UIAdjuster::FollowScreen() {
+  if (hl::Device::ScreenWidth() != adjustedWidth_ || hl::Device::ScreenHeight() != adjustedHeight_) AdjustUI();
+}
 
 float CameraSizeAdjuster::AspectRate(AspectRateType type) {
   return type == AspectRateType::iPhone4 ? 0.6666667f : 0.5633803f;
@@ -76,7 +84,9 @@ void UIPositionAdjuster::AdjustUI() {
   hl::UiRect* rect = GetComponent<hl::UiRect>();
   if (!rect) return;
   const float e = ExtraWidth(TypeFromInt(_baseAspectRateType));
-  rect->SetAnchoredPosition(IsIpad() ? _iPadBaisisPos : _baisisPos + e * _moveDistance);
+  const hl::Vec2 target = IsIpad() ? _iPadBaisisPos : _baisisPos + e * _moveDistance;
+  rect->SetAnchoredPosition(placed_ ? rect->anchoredPosition() + (target - *placed_) : target);
+  placed_ = target;
 }
 
 void UIScaleAdjuster::Fields(hl::FieldVisitor& f) {
@@ -93,10 +103,15 @@ void UIScaleAdjuster::AdjustUI() {
   transform().SetLocalScale({s, s, s});
 }
 
+void BarCameraSizeAdjust::Update() {
+  if (tall_ && *tall_ != Define::IsIphoneX()) Adjust();
+}
+
 void BarCameraSizeAdjust::Adjust() {
   hl::Camera* camera = GetComponent<hl::Camera>();
   if (!camera) return;
   const bool tall = Define::IsIphoneX();
+  tall_ = tall;
   camera->SetOrthographicSize(tall ? 7.3f : 6.f);
   camera->SetFieldOfView(tall ? 70.f : 60.f);
 }
@@ -109,12 +124,14 @@ void TopBarIphoneX::Fields(hl::FieldVisitor& f) {
   f.Field("ListObjectMoveDownHalf", ListObjectMoveDownHalf);
 }
 
-void TopBarIphoneX::Awake() {
-  if (!Define::IsIphoneX()) return;
-  Shift(ListObject, -Define::IPHONE_X_TOP_Y);
-  Shift(ListObjectMoveUp, Define::IPHONE_X_TOP_Y);
-  Shift(ListObjectMoveUpHalf, Define::IPHONE_X_TOP_Y / 2.f);
-  Shift(ListObjectMoveDownHalf, -Define::IPHONE_X_TOP_Y / 2.f);
+void TopBarIphoneX::FollowScreen() {
+  if (Define::IsIphoneX() == shifted_) return;
+  shifted_ = !shifted_;
+  const float step = shifted_ ? Define::IPHONE_X_TOP_Y : -Define::IPHONE_X_TOP_Y;
+  Shift(ListObject, -step);
+  Shift(ListObjectMoveUp, step);
+  Shift(ListObjectMoveUpHalf, step / 2.f);
+  Shift(ListObjectMoveDownHalf, -step / 2.f);
 }
 
 }  // namespace game

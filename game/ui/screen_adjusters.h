@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,9 @@
 
 namespace game {
 
-// Corrects the layout once, when its object is created, for the screen's shape against the
-// portrait reference screens the interface is drawn for.
+// Corrects the layout for the screen's shape against the portrait reference screens the
+// interface is drawn for: when its object is created, and again whenever the screen changes
+// shape (a phone turned, a window resized), so no element keeps the size of a shape gone.
 class UIAdjuster : public hl::Component {
  public:
   enum class AspectRateType { iPhone4 = 0, iPhone5 = 1 };
@@ -26,16 +28,25 @@ class UIAdjuster : public hl::Component {
   // The reference ratio over the screen's, by height or by width.
   static float GetScreenSizeRate(hl::Vec2 defultScreenSize, bool isStandardHeight);
   static bool IsIpad();
-  // How much wider, relative to its height, the screen is than the reference; never negative.
+  // How much wider, relative to its height, the screen is than the reference; never negative,
+  // and no more than a square screen's: past that the screen is on its side, and growing
+  // the elements further would push them off its short edge.
   static float ExtraWidth(AspectRateType reference);
+  static constexpr float kMaxExtraWidth = 0.75f;
 
   void Awake() override { AdjustUI(); }
+  void OnEnable() override { FollowScreen(); }
+  void Update() override { FollowScreen(); }
   virtual void AdjustUI();
 
  protected:
   static AspectRateType TypeFromInt(int value);
+  void FollowScreen();
 
   float _currentAspectRate = 0.f;
+
+ private:
+  int adjustedWidth_ = 0, adjustedHeight_ = 0;
 };
 
 // Sizes its orthographic camera so that the visible width stays that of the reference screen.
@@ -60,6 +71,11 @@ class UIPositionAdjuster : public UIAdjuster {
 
   void AdjustUI() override;
   void Fields(hl::FieldVisitor& fields) override;
+
+ private:
+  // What the last adjustment set: a later one moves the element by the difference, keeping
+  // what others added since (the tall-screen bars' shift).
+  std::optional<hl::Vec2> placed_;
 };
 
 // Grows its interface element on wider screens; tablets get a scale of their own.
@@ -73,14 +89,19 @@ class UIScaleAdjuster : public UIAdjuster {
   void Fields(hl::FieldVisitor& fields) override;
 };
 
-// The bar camera sees more on tall screens.
+// The bar camera sees more on tall screens (checked again when the screen changes shape).
 class BarCameraSizeAdjust : public hl::Component {
  public:
   void Start() override { Adjust(); }
+  void Update() override;
   void Adjust();
+
+ private:
+  std::optional<bool> tall_;
 };
 
-// On tall screens moves the top bar below the notch and its neighbours by whole or half steps.
+// On tall screens moves the top bar below the notch and its neighbours by whole or half steps;
+// a screen that stops or starts being tall moves them back or there.
 class TopBarIphoneX : public hl::Component {
  public:
   std::vector<hl::Handle<hl::GameObject>> ListObject;
@@ -88,8 +109,13 @@ class TopBarIphoneX : public hl::Component {
   std::vector<hl::Handle<hl::GameObject>> ListObjectMoveUpHalf;
   std::vector<hl::Handle<hl::GameObject>> ListObjectMoveDownHalf;
 
-  void Awake() override;
+  void Awake() override { FollowScreen(); }
+  void Update() override { FollowScreen(); }
   void Fields(hl::FieldVisitor& fields) override;
+
+ private:
+  void FollowScreen();
+  bool shifted_ = false;
 };
 
 }  // namespace game

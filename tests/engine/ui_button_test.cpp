@@ -256,3 +256,42 @@ TEST_CASE("The interface dump lists what is on screen with its rectangle, pictur
         std::string::npos);
   CHECK(dump.find("Hidden") == std::string::npos);
 }
+
+TEST_CASE("A button smaller than a finger takes presses within a finger's reach; a button aimed at keeps its own") {
+  struct Case {
+    const char* what;
+    float ratio;   // screen pixels per point
+    float offset;  // from the small button's centre, to the right
+    int smallClicks, bigClicks;
+  };
+  // A 20-pixel button and, to its left, a large one whose edge is 30 pixels from its centre.
+  const Case cases[] = {
+      {"on the small button", 1.f, 5.f, 1, 0},
+      {"beside it, within half a finger (22 px)", 1.f, 18.f, 1, 0},
+      {"beyond a finger's reach", 1.f, 26.f, 0, 0},
+      {"the same press on a screen of two pixels a point", 2.f, 40.f, 1, 0},
+      {"on the large button, within the small one's reach", 2.f, -35.f, 0, 1},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    Fixture f;
+    hl::Device::SetPixelRatio(c.ratio);
+    GameObject* small = f.Element("Small", {20.f, 20.f});
+    small->AddComponent<UiSprite>()->SetSpriteName("white");
+    auto* smallClicks = small->AddComponent<Clicks>();
+    small->AddComponent<UiButton>();
+    GameObject* big = f.Element("Big", {200.f, 200.f}, Vec2{0.5f}, Vec3{-130.f, 0.f, 0.f});
+    big->AddComponent<UiSprite>()->SetSpriteName("white");
+    auto* bigClicks = big->AddComponent<Clicks>();
+    big->AddComponent<UiButton>();
+    f.scene.Step();
+    const Vec2 at{320.f + c.offset, 568.f};
+    f.input.PointerDown(at.x, at.y);
+    f.scene.Step();
+    f.input.PointerUp(at.x, at.y);
+    f.scene.Step();
+    hl::Device::SetPixelRatio(1.f);
+    CHECK(smallClicks->clicks == c.smallClicks);
+    CHECK(bigClicks->clicks == c.bigClicks);
+  }
+}
