@@ -18,8 +18,10 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
 });
 
 // For the browser tests only: the same JSON as the headless runner's --dump-store and
-// --dump-ui. Nothing else of the game is reachable from the page.
+// --dump-ui, and the count of frames drawn (for what each screen costs). Nothing else of the
+// game is reachable from the page.
 window['harborlight'] = Object.freeze({
   'dumpStore': function () { return UTF8ToString(_hl_web_dump_store()); },
   'dumpUi': function () { return UTF8ToString(_hl_web_dump_ui()); },
+  'framesDrawn': function () { return _hl_web_frames_drawn(); },
 });

@@ -30,9 +30,14 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       options.verbose = true;
       continue;
     }
+    if (arg == "--frame-report") {
+      options.frameReport = true;
+      continue;
+    }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    if (name != "--lang" && name != "--store" && name != "--window" && name != "--frames") {
+    if (name != "--lang" && name != "--store" && name != "--window" && name != "--frames" &&
+        name != "--input") {
       error = arg.rfind("--", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + arg + "\"";
       return false;
     }
@@ -55,6 +60,9 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
     } else if (name == "--store") {
       if (value.empty()) return bad("a path");
       options.store = value;
+    } else if (name == "--input") {
+      if (value.empty()) return bad("a path");
+      options.input = value;
     } else if (name == "--frames") {
       if (!ParseCount(value, 0, 1000000000L, options.frames)) return bad("a whole number from 0");
     } else {
@@ -78,6 +86,8 @@ std::string DesktopUsage() {
          "  --frames N       quit after N frames (for checks; default: play until closed)\n"
          "  --verbose        print the game's developer log lines too (warnings and errors are\n"
          "                   always printed)\n"
+         "  --input FILE     scripted pointer events by game frame, as harborlight-sim --input reads them\n"
+         "  --frame-report   each second, a line on standard error: frames stepped and drawn, CPU time\n"
          "  --help           print this text\n"
          "\n"
          "Exit status: 0 after quitting, 2 for a bad option, no display, no GL ES 3.0, or content\n"

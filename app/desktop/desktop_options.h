@@ -11,10 +11,16 @@ struct DesktopOptions {
   std::optional<std::string> store;     // otherwise in the user's data folder
   int width = 540;
   int height = 960;
-  // Quit through the game's quit path after this many drawn frames (0: play until closed).
+  // Quit through the game's quit path after this many frames of the loop (0: play until closed).
   int frames = 0;
   // Echo the game's developer log lines too, not only its warnings and errors.
   bool verbose = false;
+  // Scripted pointer events by game frame, as the headless runner reads them (for checks and
+  // measurements of the real window).
+  std::optional<std::string> input;
+  // Each second of real time, one line on standard error: the game frames stepped, the frames
+  // drawn and the CPU time the process used.
+  bool frameReport = false;
 };
 
 // Reads "--name value" and "--name=value"; false with `error` set for a bad option.

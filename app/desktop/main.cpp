@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,23 +14,28 @@
 #include <thread>
 #include <vector>
 
-#include "app/common/game_start.h"
-#include "app/desktop/desktop_options.h"
 #include "app/common/frame_pacer.h"
+#include "app/common/game_start.h"
 #include "app/common/pointer_bridge.h"
+#include "app/common/redraw_gate.h"
+#include "app/desktop/desktop_options.h"
 #include "app/sim/install_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clips.h"
+#include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/device/device.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_script_player.h"
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/ui/ui_atlas.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -40,6 +47,7 @@ void Say(const std::string& message) { std::fprintf(stderr, "harborlight: %s\n",
 // What the window's callbacks tell the frame loop; the loop acts on it between frames.
 struct WindowState {
   std::unique_ptr<app::PointerBridge> pointer;
+  app::RedrawGate gate;
   bool focused = true;
   bool iconified = false;
 };
@@ -82,6 +90,9 @@ void OnIconify(GLFWwindow* window, int iconified) {
   StateOf(window).iconified = iconified == GLFW_TRUE;
   if (iconified) StateOf(window).pointer->Lift();
 }
+
+// The window system lost what the window showed (uncovered, resized): the next frame draws it.
+void OnRefresh(GLFWwindow* window) { StateOf(window).gate.Invalidate(); }
 
 void OnKey(GLFWwindow* window, int key, int, int action, int) {
   if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
@@ -140,6 +151,30 @@ void OpenStore(const desktop::DesktopOptions& options) {
   hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
 }
 
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The scripted pointer events of --input, tapping interface elements where they are laid out.
+bool LoadInput(const desktop::DesktopOptions& options, std::optional<hl::InputScriptPlayer>& player) {
+  if (!options.input) return true;
+  hl::InputScriptResult loaded = hl::LoadInputScript(*options.input);
+  if (!loaded.ok()) {
+    Say("the input script " + *options.input + " cannot be used: " + loaded.error);
+    return false;
+  }
+  player.emplace(std::move(loaded.script));
+  player->SetTapTarget([](hl::Scene& scene, const std::string& path) -> std::optional<hl::Vec2> {
+    hl::GameObject* object = hl::FindObjectByPath(scene, path);
+    const auto rect = object ? hl::UiSystem::ScreenRectOf(*object) : std::nullopt;
+    if (!rect) return std::nullopt;
+    return hl::Vec2{rect->x + rect->z * 0.5f, rect->y + rect->w * 0.5f};
+  });
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +192,8 @@ int main(int argc, char** argv) {
   }
   hl::Debug::SetVerbose(options.verbose);
 
+  std::optional<hl::InputScriptPlayer> input;
+  if (!LoadInput(options, input)) return kExitCannotRun;
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   if (!glfwInit()) {
@@ -211,6 +248,7 @@ int main(int argc, char** argv) {
   glfwSetWindowFocusCallback(window, OnFocus);
   glfwSetWindowIconifyCallback(window, OnIconify);
   glfwSetKeyCallback(window, OnKey);
+  glfwSetWindowRefreshCallback(window, OnRefresh);
 
   int contentFaults = 0;
   if (!app::StartGame(scene, *buildList, contentFaults, error)) {
@@ -222,7 +260,10 @@ int main(int argc, char** argv) {
   app::FramePacer pacer;
   bool paused = false;
   double last = glfwGetTime();
-  int drawn = 0;
+  int frames = 0;
+  // What --frame-report tells each second.
+  double reportAt = last + 1.0, reportCpu = CpuSeconds();
+  int reportDrawn = 0, reportSteps = 0, reportSecond = 0;
   while (!glfwWindowShouldClose(window) && !scene.quitRequested() && !stopAsked) {
     glfwPollEvents();
     // Leaving the window is the game going to the background: it pauses (and saves), its
@@ -237,16 +278,41 @@ int main(int argc, char** argv) {
     const double now = glfwGetTime();
     const int steps = paused ? 0 : pacer.StepsFor(now - last);
     last = now;
+    int windowWidth = 0, windowHeight = 0;
+    glfwGetWindowSize(window, &windowWidth, &windowHeight);
     glfwGetFramebufferSize(window, &pixelWidth, &pixelHeight);
     if (pixelWidth > 0 && pixelHeight > 0) hl::Device::SetScreenSize(pixelWidth, pixelHeight);
-    for (int i = 0; i < steps && !scene.quitRequested(); ++i) scene.Step();
+    if (windowWidth > 0) hl::Device::SetPixelRatio(static_cast<float>(pixelWidth) / static_cast<float>(windowWidth));
+    for (int i = 0; i < steps && !scene.quitRequested(); ++i) {
+      if (input) input->FeedNextFrame(scene);
+      scene.Step();
+    }
+    if (input && !input->error().empty()) {
+      Say("the input script " + *options.input + " cannot go on: " + input->error());
+      input.reset();
+    }
 
-    if (pixelWidth > 0 && pixelHeight > 0 && !state.iconified) {
+    // A frame that would show the picture already on screen is not drawn again.
+    bool drew = false;
+    if (pixelWidth > 0 && pixelHeight > 0 && !state.iconified && state.gate.Due(scene, pixelWidth, pixelHeight)) {
       renderer->Render(scene, pixelWidth, pixelHeight);
       glfwSwapBuffers(window);
-      ++drawn;
+      drew = true;
     }
-    if (options.frames > 0 && drawn >= options.frames) break;
+    reportDrawn += drew ? 1 : 0;
+    reportSteps += steps;
+    if (options.frameReport && now >= reportAt) {
+      const double cpu = CpuSeconds();
+      std::fprintf(stderr, "harborlight: frames: second %d, game frame %llu, stepped %d, drawn %d, cpu %.1f ms\n",
+                   ++reportSecond, static_cast<unsigned long long>(scene.frameCount()), reportSteps, reportDrawn,
+                   (cpu - reportCpu) * 1000.0);
+      reportAt += 1.0;
+      if (reportAt < now) reportAt = now + 1.0;
+      reportCpu = cpu;
+      reportDrawn = reportSteps = 0;
+    }
+    if (steps > 0 || drew) ++frames;
+    if (options.frames > 0 && frames >= options.frames) break;
     // Where the display does not hold back the swaps (or nothing is drawn), wait for the
     // next step instead of spinning.
     const double wait = paused ? 0.05 : pacer.SecondsToNextStep() - (glfwGetTime() - now);

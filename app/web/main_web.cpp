@@ -14,6 +14,7 @@
 #include "app/common/frame_pacer.h"
 #include "app/common/game_start.h"
 #include "app/common/pointer_bridge.h"
+#include "app/common/redraw_gate.h"
 #include "app/web/page_web.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clips.h"
@@ -41,7 +42,9 @@ struct Page {
   std::unique_ptr<hl::GlRenderer> renderer;
   std::unique_ptr<app::PointerBridge> pointer;
   app::FramePacer pacer;
+  app::RedrawGate gate;
   double last = 0.0;
+  unsigned long framesDrawn = 0;
   bool hidden = false;
   bool paused = false;  // the game has been told it is in the background
   bool drawn = false;
@@ -77,6 +80,7 @@ bool FitCanvas(Page& page) {
   double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
   const double pixels = page.cssWidth * page.cssHeight * ratio * ratio;
   if (pixels > kCanvasPixels) ratio *= std::sqrt(kCanvasPixels / pixels);
+  hl::Device::SetPixelRatio(static_cast<float>(ratio));
   const int width = std::max(1, static_cast<int>(std::lround(page.cssWidth * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(page.cssHeight * ratio)));
   if (width == page.width && height == page.height) return false;
@@ -216,10 +220,12 @@ EM_BOOL Frame(double time, void*) {
   }
   // Until the browser gives a new context there is nothing to draw on; the game plays on.
   if (page.contextLost) return EM_TRUE;
-  // On screens faster than the game's 60 steps a second, a frame without a step would be
-  // the same picture again: the page keeps showing the last one.
-  if (steps == 0 && !resized && !restored && page.drawn) return EM_TRUE;
+  // A frame that would show the picture already on the canvas is not drawn: the browser
+  // keeps showing the last one (and, with nothing drawn, need not composite the page again).
+  if (resized || restored) page.gate.Invalidate();
+  if (!page.gate.Due(*page.scene, page.width, page.height)) return EM_TRUE;
   page.renderer->Render(*page.scene, page.width, page.height);
+  ++page.framesDrawn;
   if (!page.drawn) {
     page.drawn = true;
     web::MarkFirstFrame();
@@ -303,6 +309,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hl_web_dump_store() {
   ThePage().dump = hl::StoreJson();
   return ThePage().dump.c_str();
 }
+
+// Frames drawn since the page started, for measurements of what each screen costs.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned long hl_web_frames_drawn() { return ThePage().framesDrawn; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hl_web_dump_ui() {
   Page& page = ThePage();

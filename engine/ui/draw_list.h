@@ -46,6 +46,11 @@ struct UiDrawList {
   std::vector<UiQuad> quads;
   std::vector<UiDrawItem> items;
   std::uint64_t version = 0;  // grows each time the list is rebuilt
+  // The first item the screen shows. When a screen item is an opaque picture over the whole
+  // screen (a loading cover, the prologue), nothing drawn before it can be seen: not the
+  // world, not the items before it; `covered` says so and this is that item.
+  std::size_t firstShown = 0;
+  bool covered = false;
 };
 
 }  // namespace hl

@@ -125,6 +125,7 @@ std::optional<SpriteAtlas> ParseSpriteAtlas(std::string_view text, std::string& 
       sprite.borderRight = sides[2];
       sprite.borderBottom = sides[3];
     }
+    if (const auto opaque = entry.find("opaque"); opaque != entry.end()) sprite.opaque = opaque->is_boolean() && opaque->get<bool>();
     atlas.sprites.emplace(name, sprite);
   }
   return atlas;

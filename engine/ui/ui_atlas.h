@@ -14,6 +14,7 @@ namespace hl {
 struct AtlasSprite {
   int x = 0, y = 0, width = 0, height = 0;
   int borderLeft = 0, borderTop = 0, borderRight = 0, borderBottom = 0;
+  bool opaque = false;  // nothing under the picture shows through it
   bool sliced() const { return borderLeft > 0 || borderTop > 0 || borderRight > 0 || borderBottom > 0; }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -202,6 +203,16 @@ void AppendNumber(std::string& out, float value) {
   out += text;
 }
 
+// An upright screen rectangle reaching every edge of the screen.
+bool CoversScreen(const UiPlacement& placement) {
+  const UiAffine& m = placement.toCanvas;
+  if (placement.world || m.b != 0.f || m.c != 0.f || !(m.a > 0.f) || !(m.d > 0.f)) return false;
+  const Vec2 lo = m.Apply(placement.rectMin), hi = m.Apply(placement.rectMax);
+  constexpr float kSlack = 0.5f;  // rounding in the canvas's scale
+  return lo.x <= kSlack && lo.y <= kSlack && hi.x >= static_cast<float>(Device::ScreenWidth()) - kSlack &&
+         hi.y >= static_cast<float>(Device::ScreenHeight()) - kSlack;
+}
+
 }  // namespace
 
 UiAffine UiAffine::Then(const UiAffine& inner) const {
@@ -372,6 +383,8 @@ void UiSystem::Refresh() {
 void UiSystem::Rebuild() {
   drawList_.quads.clear();
   drawList_.items.clear();
+  drawList_.firstShown = 0;
+  drawList_.covered = false;
   ++drawList_.version;
   const SpriteAtlas& sprites = UiAtlases::Sprites();
   const GlyphAtlas& glyphs = UiAtlases::Glyphs();
@@ -422,7 +435,12 @@ void UiSystem::Rebuild() {
       local.clear();
       AppendSpriteQuads(sprites, picture, shape, placement.rectMin, placement.rectMax, local);
       const Color state = own ? own->stateColor(own->state()) : Color{};
-      emit(UiItemKind::Sprite, UiTexture::Sprites, Tint(sprite->color(), state, shown.alpha));
+      const Color tint = Tint(sprite->color(), state, shown.alpha);
+      emit(UiItemKind::Sprite, UiTexture::Sprites, tint);
+      if (picture && picture->opaque && tint.a >= 1.f && shape.fill == UiFill::None && CoversScreen(placement)) {
+        drawList_.firstShown = drawList_.items.size() - 1;
+        drawList_.covered = true;
+      }
     }
     if (UiLabel* label = shown.label.get()) {
       const TextLayout layout = LayoutText(glyphs, DecodeUtf8(label->text()), UiStyleOf(*label),
@@ -447,16 +465,26 @@ void UiSystem::Rebuild() {
 }
 
 const UiShownElement* UiSystem::HitTest(Vec2 screen) const {
+  // A finger covers more than a small button: one smaller on screen than a finger takes
+  // presses within a finger's reach of its centre, as long as the point is not on a button of
+  // its own (a nearby button aimed at keeps its press).
+  const float finger = kFingerPoints * Device::PixelRatio();
+  const UiShownElement* reached = nullptr;
   for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
     if (!it->blocks || it->placement.world || !it->object) continue;
-    const auto inverse = it->placement.toCanvas.Inverse();
+    const UiAffine& map = it->placement.toCanvas;
+    const auto inverse = map.Inverse();
     if (!inverse) continue;
     const Vec2 p = inverse->Apply(screen);
-    if (p.x >= it->placement.rectMin.x && p.x <= it->placement.rectMax.x && p.y >= it->placement.rectMin.y &&
-        p.y <= it->placement.rectMax.y)
-      return &*it;
+    const Vec2 lo = it->placement.rectMin, hi = it->placement.rectMax;
+    if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) return reached && !it->button ? reached : &*it;
+    if (reached || !it->ownButton) continue;
+    const Vec2 perUnit{std::hypot(map.a, map.b), std::hypot(map.c, map.d)};
+    const Vec2 centre = (lo + hi) * 0.5f;
+    const Vec2 half = glm::max((hi - lo) * 0.5f, Vec2{finger * 0.5f} / glm::max(perUnit, Vec2{1e-6f}));
+    if (std::abs(p.x - centre.x) <= half.x && std::abs(p.y - centre.y) <= half.y) reached = &*it;
   }
-  return nullptr;
+  return reached;
 }
 
 void UiSystem::HandlePointer() {

@@ -73,6 +73,9 @@ class UiSystem : public SceneSystem {
  public:
   static UiSystem& Of(Scene& scene);
 
+  // The smallest press target, in the platform's points (Device::PixelRatio pixels each).
+  static constexpr float kFingerPoints = 44.f;
+
   void BeforeUpdate() override;
   void FrameEnd() override;
 

@@ -198,3 +198,35 @@ TEST_CASE("A missing atlas file is one log line and every sprite a placeholder")
   CHECK(lines == 1);
   UiAtlases::Use(ui_test::TestSprites());
 }
+
+TEST_CASE("An opaque picture over the whole screen covers the world and every item drawn before it") {
+  struct Case {
+    const char* what;
+    const char* sprite;
+    Vec2 anchorMax;  // of the cover, from the bottom-left corner
+    float alpha;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"an opaque cover", "white", {1.f, 1.f}, 1.f, true},
+      {"a dimming layer lets the world show", "white", {1.f, 1.f}, 0.55f, false},
+      {"a picture with see-through pixels", "panel", {1.f, 1.f}, 1.f, false},
+      {"a cover short of the top edge", "white", {1.f, 0.95f}, 1.f, false},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    Fixture f(1080, 1920);
+    f.Element("Before", {50.f, 50.f})->AddComponent<UiSprite>()->SetSpriteName("icon");
+    GameObject* cover = f.Element("Cover", {0.f, 0.f});
+    cover->GetComponent<UiRect>()->SetAnchors({0.f, 0.f}, c.anchorMax);
+    auto* picture = cover->AddComponent<UiSprite>();
+    picture->SetSpriteName(c.sprite);
+    picture->SetColor({0.1f, 0.1f, 0.2f, c.alpha});
+    f.Element("Text", {50.f, 50.f}, Vec2{0.5f}, Vec3{0.f, 0.f, 0.f}, cover)->AddComponent<UiSprite>()->SetSpriteName("icon");
+    f.scene.Step();
+    const UiDrawList& list = f.ui().drawList();
+    REQUIRE(list.items.size() == 3);
+    CHECK(list.covered == c.covered);
+    CHECK(list.firstShown == (c.covered ? 1u : 0u));
+  }
+}

@@ -14,12 +14,12 @@
 
 namespace ui_test {
 
-// Sprites in a 100 x 100 picture: a plain one, a nine-slice panel and a wide icon. Glyphs at
+// Sprites in a 100 x 100 picture: a plain opaque one, a nine-slice panel and a wide icon. Glyphs at
 // em 10: capital and small letters 5 wide, "あ" and "い" 10 wide, a space 3.
 inline hl::SpriteAtlas TestSprites() {
   std::string error;
   auto atlas = hl::ParseSpriteAtlas(R"({"width": 100, "height": 100, "sprites": {
-      "white": {"x": 0, "y": 0, "w": 4, "h": 4},
+      "white": {"x": 0, "y": 0, "w": 4, "h": 4, "opaque": true},
       "panel": {"x": 10, "y": 20, "w": 30, "h": 30, "border": [10, 5, 10, 5]},
       "icon": {"x": 50, "y": 0, "w": 20, "h": 10},
       "btn_on": {"x": 0, "y": 60, "w": 20, "h": 20},

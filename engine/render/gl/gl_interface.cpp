@@ -169,7 +169,8 @@ void GlInterface::Draw(const UiDrawList& list, const Mat4& worldViewProjection, 
   Gpu& g = *gpu_;
   g.world.clear();
   g.screen.clear();
-  for (const UiDrawItem& item : list.items) {
+  for (std::size_t i = list.firstShown; i < list.items.size(); ++i) {
+    const UiDrawItem& item = list.items[i];
     std::vector<UiVertex>& out = item.world ? g.world : g.screen;
     const bool text = item.kind == UiItemKind::Text;
     const float edge = text ? OutlineEdge(item) : 0.5f;

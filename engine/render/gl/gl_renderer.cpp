@@ -451,7 +451,8 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Mat4 viewProjection(1.f);
-  if (camera) {
+  // Under a cover over the whole screen the world cannot be seen: it is not drawn.
+  if (camera && !UiSystem::Of(scene).drawList().covered) {
     viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
     DrawWorld(*camera, scene, sky, stats);
   }

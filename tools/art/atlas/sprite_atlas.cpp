@@ -100,7 +100,9 @@ bool PackSpriteAtlas(const std::vector<SpriteGroup>& groups, SpriteAtlas& atlas,
         std::copy(s, s + 4, atlas.image.At(ox + x, oy + y));
       }
     }
-    atlas.entries[sprites[i]->name] = {ox, oy, picture.width, picture.height, sprites[i]->border};
+    bool opaque = picture.width > 0 && picture.height > 0;
+    for (std::size_t p = 3; p < picture.pixels.size() && opaque; p += 4) opaque = picture.pixels[p] == 255;
+    atlas.entries[sprites[i]->name] = {ox, oy, picture.width, picture.height, sprites[i]->border, opaque};
   }
   for (std::size_t i = 0; i < atlas.image.pixels.size(); ++i) {
     if (i % 4 == 3) continue;
@@ -123,6 +125,7 @@ std::string SpriteAtlasJson(const SpriteAtlas& atlas, const std::string& image_n
       out += ", \"border\": [" + std::to_string(e.border.left) + ", " + std::to_string(e.border.top) + ", " +
              std::to_string(e.border.right) + ", " + std::to_string(e.border.bottom) + "]";
     }
+    if (e.opaque) out += ", \"opaque\": true";
     out += ++i < atlas.entries.size() ? "},\n" : "}\n";
   }
   out += "  }\n}\n";
@@ -160,6 +163,7 @@ bool ParseSpriteAtlasJson(const std::string& text, SpriteAtlas& atlas, std::stri
       }
       entry.border = {b[0].get<int>(), b[1].get<int>(), b[2].get<int>(), b[3].get<int>()};
     }
+    entry.opaque = e.contains("opaque") && e["opaque"].is_boolean() && e["opaque"].get<bool>();
     result.entries[name] = entry;
   }
   image_name = doc["image"].get<std::string>();

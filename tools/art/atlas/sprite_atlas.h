@@ -11,6 +11,7 @@ namespace tools::art {
 struct AtlasEntry {
   int x = 0, y = 0, width = 0, height = 0;
   NineSlice border;
+  bool opaque = false;  // no pixel lets anything under it show through
 };
 
 struct SpriteAtlas {
@@ -26,8 +27,9 @@ struct SpriteAtlas {
 bool PackSpriteAtlas(const std::vector<SpriteGroup>& groups, SpriteAtlas& atlas, std::string& error);
 
 // {"image", "width", "height", "sprites": {name: {"x", "y", "w", "h", "border": [left, top,
-// right, bottom]}}}: rectangles in pixels from the picture's top-left corner, y down; "border"
-// only on nine-slice sprites. Names in sorted order.
+// right, bottom], "opaque": true}}}: rectangles in pixels from the picture's top-left corner, y
+// down; "border" only on nine-slice sprites, "opaque" only on pictures without a see-through
+// pixel. Names in sorted order.
 std::string SpriteAtlasJson(const SpriteAtlas& atlas, const std::string& image_name);
 bool ParseSpriteAtlasJson(const std::string& text, SpriteAtlas& atlas, std::string& image_name, std::string& error);
 
