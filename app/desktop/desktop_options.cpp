@@ -83,7 +83,7 @@ std::string DesktopUsage() {
          "  --lang en|ja     the game's language (default: the system's)\n"
          "  --store PATH     the save store (default: harborlight/save.db in the user's data folder)\n"
          "  --window WxH     the window's first size in screen points (default 540x960)\n"
-         "  --frames N       quit after N frames (for checks; default: play until closed)\n"
+         "  --frames N       quit after N game frames (for checks; default: play until closed)\n"
          "  --verbose        print the game's developer log lines too (warnings and errors are\n"
          "                   always printed)\n"
          "  --input FILE     scripted pointer events by game frame, as harborlight-sim --input reads them\n"

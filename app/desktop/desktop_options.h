@@ -11,7 +11,7 @@ struct DesktopOptions {
   std::optional<std::string> store;     // otherwise in the user's data folder
   int width = 540;
   int height = 960;
-  // Quit through the game's quit path after this many frames of the loop (0: play until closed).
+  // Quit through the game's quit path after this many game frames (0: play until closed).
   int frames = 0;
   // Echo the game's developer log lines too, not only its warnings and errors.
   bool verbose = false;

@@ -260,7 +260,6 @@ int main(int argc, char** argv) {
   app::FramePacer pacer;
   bool paused = false;
   double last = glfwGetTime();
-  int frames = 0;
   // What --frame-report tells each second.
   double reportAt = last + 1.0, reportCpu = CpuSeconds();
   int reportDrawn = 0, reportSteps = 0, reportSecond = 0;
@@ -311,8 +310,7 @@ int main(int argc, char** argv) {
       reportCpu = cpu;
       reportDrawn = reportSteps = 0;
     }
-    if (steps > 0 || drew) ++frames;
-    if (options.frames > 0 && frames >= options.frames) break;
+    if (options.frames > 0 && scene.frameCount() >= static_cast<std::uint64_t>(options.frames)) break;
     // Where the display does not hold back the swaps (or nothing is drawn), wait for the
     // next step instead of spinning.
     const double wait = paused ? 0.05 : pacer.SecondsToNextStep() - (glfwGetTime() - now);
