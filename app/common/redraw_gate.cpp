@@ -13,11 +13,11 @@ bool RedrawGate::Due(hl::Scene& scene, int width, int height) {
   const hl::Mat4 projection = camera ? camera->projectionMatrix() : hl::Mat4{1.f};
   const bool worldStill =
       list.covered || (worldHidden_ == list.covered && scene.time() == gameTime_ && view == view_ && projection == projection_);
-  const bool same = shown_ && width == width_ && height == height_ && list.version == interface_ && worldStill;
+  const bool same = shown_ && width == width_ && height == height_ && list.shownVersion == interface_ && worldStill;
   shown_ = true;
   width_ = width;
   height_ = height;
-  interface_ = list.version;
+  interface_ = list.shownVersion;
   worldHidden_ = list.covered;
   gameTime_ = scene.time();
   view_ = view;

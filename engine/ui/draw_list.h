@@ -51,6 +51,9 @@ struct UiDrawList {
   // world, not the items before it; `covered` says so and this is that item.
   std::size_t firstShown = 0;
   bool covered = false;
+  // Grows only when what the screen shows changed: the items from `firstShown` on (what a
+  // cover hides may change without it).
+  std::uint64_t shownVersion = 0;
 };
 
 }  // namespace hl

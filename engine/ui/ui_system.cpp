@@ -378,6 +378,33 @@ void UiSystem::Refresh() {
   builtSignature_ = signature;
   everBuilt_ = true;
   Rebuild();
+  MarkShownChange();
+}
+
+void UiSystem::MarkShownChange() {
+  std::uint64_t h = Mix(drawList_.covered ? 1 : 0, drawList_.firstShown);
+  for (std::size_t i = drawList_.firstShown; i < drawList_.items.size(); ++i) {
+    const UiDrawItem& item = drawList_.items[i];
+    h = Mix(h, static_cast<std::uint64_t>(item.kind) << 8 | static_cast<std::uint64_t>(item.texture) << 4 |
+                   (item.world ? 2u : 0u) | (item.outline ? 1u : 0u));
+    for (const float f : {item.fontSize, item.outlineWidth, item.outlineColor.r, item.outlineColor.g,
+                          item.outlineColor.b, item.outlineColor.a})
+      h = MixFloat(h, f);
+    const std::size_t end = std::min(item.firstQuad + item.quadCount, drawList_.quads.size());
+    h = Mix(h, end - item.firstQuad);
+    for (std::size_t q = item.firstQuad; q < end; ++q) {
+      const UiQuad& quad = drawList_.quads[q];
+      for (int c = 0; c < 4; ++c) {
+        for (const float f : {quad.corners[c].x, quad.corners[c].y, quad.corners[c].z, quad.uv[c].x, quad.uv[c].y})
+          h = MixFloat(h, f);
+      }
+      for (const float f : {quad.color.r, quad.color.g, quad.color.b, quad.color.a}) h = MixFloat(h, f);
+      h = Mix(h, quad.solid ? 1 : 0);
+    }
+  }
+  if (drawList_.shownVersion != 0 && h == shownSignature_) return;
+  shownSignature_ = h;
+  ++drawList_.shownVersion;
 }
 
 void UiSystem::Rebuild() {

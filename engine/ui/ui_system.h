@@ -111,6 +111,7 @@ class UiSystem : public SceneSystem {
                       UiRect* rect, UiAffine& map, Vec2& rectMin, Vec2& rectMax);
   void Layout(std::vector<UiShownElement>& out);
   void Rebuild();
+  void MarkShownChange();
   void HandlePointer();
   const UiShownElement* HitTest(Vec2 screen) const;
 
@@ -121,6 +122,7 @@ class UiSystem : public SceneSystem {
   UiDrawList drawList_;
   bool everBuilt_ = false;
   std::uint64_t builtSignature_ = 0;
+  std::uint64_t shownSignature_ = 0;
 
   bool captured_ = false;
   bool over_ = false;

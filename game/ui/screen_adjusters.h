@@ -29,10 +29,10 @@ class UIAdjuster : public hl::Component {
   static float GetScreenSizeRate(hl::Vec2 defultScreenSize, bool isStandardHeight);
   static bool IsIpad();
   // How much wider, relative to its height, the screen is than the reference; never negative,
-  // and no more than a square screen's: past that the screen is on its side, and growing
-  // the elements further would push them off its short edge.
+  // and at most a half: wider screens (a tablet on its side, a phone turned, a wide window)
+  // would grow the corner buttons past the screen's edges.
   static float ExtraWidth(AspectRateType reference);
-  static constexpr float kMaxExtraWidth = 0.75f;
+  static constexpr float kMaxExtraWidth = 0.5f;
 
   void Awake() override { AdjustUI(); }
   void OnEnable() override { FollowScreen(); }

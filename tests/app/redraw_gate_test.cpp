@@ -10,24 +10,25 @@ namespace {
 
 using namespace hl;
 
-// A world seen by a main camera, under a screen canvas with a label; a front end's loop
-// steps it and asks the gate each frame.
+// A world seen by a main camera, under a screen canvas with a label under where a cover may
+// lie and one over it; a front end's loop steps it and asks the gate each frame.
 struct Loop : ui_test::Fixture {
   app::RedrawGate gate;
   GameObject* eye = scene.CreateGameObject("Camera");
+  UiLabel* under = nullptr;
   UiLabel* label = nullptr;
 
-  Loop() {
+  explicit Loop(bool covered) {
     eye->SetTag(Camera::kMainCameraTag);
     eye->AddComponent<Camera>();
+    under = Element("Under", {200.f, 50.f})->AddComponent<UiLabel>();
+    if (covered) {
+      GameObject* cover = Element("Cover", {0.f, 0.f});
+      cover->GetComponent<UiRect>()->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+      cover->AddComponent<UiSprite>()->SetSpriteName("white");
+    }
     label = Element("Label", {200.f, 50.f})->AddComponent<UiLabel>();
     label->SetText("Ahoy");
-  }
-
-  void Cover() {
-    GameObject* cover = Element("Cover", {0.f, 0.f});
-    cover->GetComponent<UiRect>()->SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    cover->AddComponent<UiSprite>()->SetSpriteName("white");
   }
 
   // Frames drawn out of `frames` stepped ones, `each` run before every step.
@@ -64,11 +65,13 @@ TEST_CASE("Only frames that would change the picture are drawn; the game steps o
        },
        7},
       {"the same text set again", true, 1.f, [](Loop& l, int) { l.label->SetText("Ahoy"); }, 1},
+      {"a counter changing under the cover", true, 1.f, [](Loop& l, int i) { l.under->SetText(std::string(static_cast<std::size_t>(i + 1), 'a')); }, 1},
+      {"the same counter with nothing over it", false, 0.f,
+       [](Loop& l, int i) { l.under->SetText(std::string(static_cast<std::size_t>(i + 1), 'a')); }, 60},
   };
   for (const Case& c : cases) {
-    CAPTURE(c.what);
-    Loop loop;
-    if (c.covered) loop.Cover();
+    CAPTURE(std::string(c.what));
+    Loop loop(c.covered);
     loop.scene.SetTimeScale(c.timeScale);
     CHECK(loop.Drawn(60, c.each ? std::function<void(int)>([&](int i) { c.each(loop, i); }) : nullptr) == c.drawn);
     CHECK(loop.scene.frameCount() == 60);
@@ -76,8 +79,7 @@ TEST_CASE("Only frames that would change the picture are drawn; the game steps o
 }
 
 TEST_CASE("A still screen is drawn again when its picture is lost, the window changes size or the cover lifts") {
-  Loop loop;
-  loop.Cover();
+  Loop loop(true);
   CHECK(loop.Drawn(10) == 1);
   loop.gate.Invalidate();
   CHECK(loop.Drawn(10) == 1);

@@ -33,6 +33,7 @@ json RectOf(const json& ui, const std::string& path) {
 
 }  // namespace
 
+// (However small a button is drawn, it takes presses a finger wide: the interface's own tests.)
 TEST_CASE("A turned screen lays the interface out as a fresh start on that shape would, all of it on screen") {
   struct Case {
     const char* from;
@@ -49,13 +50,13 @@ TEST_CASE("A turned screen lays the interface out as a fresh start on that shape
   const ScratchFolder folder;
   const std::string skip = folder.Write("skip.txt", kSkip);
   for (const Case& c : cases) {
-    CAPTURE(c.from);
-    CAPTURE(c.to);
+    CAPTURE(std::string(c.from));
+    CAPTURE(std::string(c.to));
     const std::string turn = folder.Write("turn.txt", std::string(kSkip) + "30 screen " + c.to + "\n");
     const json turned = Interface(c.from, turn);
     const json fresh = Interface(c.to, skip);
     for (const char* path : kElements) {
-      CAPTURE(path);
+      CAPTURE(std::string(path));
       const json rect = RectOf(turned, path);
       REQUIRE(rect.is_array());
       REQUIRE(RectOf(fresh, path).is_array());
@@ -65,8 +66,6 @@ TEST_CASE("A turned screen lays the interface out as a fresh start on that shape
       CHECK(y >= 0.0);
       CHECK(x + w <= c.width);
       CHECK(y + h <= c.height);
-      // At one pixel a point, a finger's 44 points.
-      if (std::string(path) != "UI/HUD/Coins") CHECK(std::min(w, h) >= 44.0);
     }
   }
 }

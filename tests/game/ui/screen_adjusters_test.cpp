@@ -65,6 +65,8 @@ TEST_CASE("wider screens move and grow elements by their extra width; tablets ta
       {"narrower phone", 1080, 2340, "Pixel", 10.f, 1.f},
       {"wide phone", 768, 1024, "Pixel", 10.f + e * 100.f, 1.f + e * 0.5f},
       {"tablet", 768, 1024, "iPad7,5", -40.f, 0.8f},
+      // Wider than half again the reference counts as half again: the corners stay on screen.
+      {"phone on its side", 1136, 640, "Pixel", 10.f + 0.5f * 100.f, 1.f + 0.5f * 0.5f},
   };
   for (const Case& c : cases) {
     CAPTURE(c.name);
