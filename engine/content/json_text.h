@@ -1,6 +1,6 @@
 #pragma once
 
-// Only the content loader's own .cpp files include this: nlohmann-json is slow to compile.
+// Only .cpp files that read JSON files include this: nlohmann-json is slow to compile.
 
 #include <nlohmann/json.hpp>
 #include <string>

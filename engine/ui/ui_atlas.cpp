@@ -1,10 +1,9 @@
 #include "engine/ui/ui_atlas.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
+#include "engine/content/json_text.h"
 #include "engine/log/debug.h"
 
 namespace hl {
@@ -57,20 +56,13 @@ Store& TheStore() {
   return store;
 }
 
-bool ReadFile(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return static_cast<bool>(in) || in.eof();
-}
-
 template <class Atlas, class Parser>
 Atlas LoadAtlas(const std::string& file, Parser parse) {
   std::string text;
-  if (!ReadFile(file, text)) {
-    Debug::LogError("Interface atlas " + file + " cannot be read; its pictures show as placeholders");
+  std::string why;
+  // Bounded like any content file: a device or a huge file under the assets folder is refused.
+  if (!detail::ReadTextFile(file, text, &why)) {
+    Debug::LogError("Interface atlas " + file + " " + why + "; its pictures show as placeholders");
     return Atlas{};
   }
   std::string error;
