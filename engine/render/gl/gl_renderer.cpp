@@ -428,7 +428,10 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   GLint screen = 0;
   bool own = false;
   int worldWidth = width, worldHeight = height;
-  if (camera && worldPixels_ > 0) {
+  // Under a cover over the whole screen the world cannot be seen: it is not drawn, and its
+  // target, stale since, is not copied to the screen either.
+  const bool covered = UiSystem::Of(scene).drawList().covered;
+  if (camera && !covered && worldPixels_ > 0) {
     const double area = static_cast<double>(width) * height;
     const double shrink = area > static_cast<double>(worldPixels_) ? std::sqrt(worldPixels_ / area) : 1.0;
     worldWidth = std::max(1, static_cast<int>(std::lround(width * shrink)));
@@ -451,8 +454,7 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Mat4 viewProjection(1.f);
-  // Under a cover over the whole screen the world cannot be seen: it is not drawn.
-  if (camera && !UiSystem::Of(scene).drawList().covered) {
+  if (camera && !covered) {
     viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
     DrawWorld(*camera, scene, sky, stats);
   }
