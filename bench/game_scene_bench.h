@@ -18,7 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/loading_manager.h"
 #include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "game/resources/the_apple_tree.h"
 #include "game/resources/the_stone.h"

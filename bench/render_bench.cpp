@@ -22,7 +22,7 @@
 #include "engine/store/save_store.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/scene_name.h"
 
 namespace app {

@@ -6,12 +6,10 @@
 #include "game/characters/friend_elina.h"
 #include "game/characters/player.h"
 #include "game/characters/side_points.h"
-#include "game/flow/game_manager.h"
 
 namespace game {
 
 void RegisterCharacterComponents(hl::ComponentRegistry& registry) {
-  registry.Register<GameManager>();
   registry.Register<Player>();
   registry.Register<CameraFollow>();
   registry.Register<LeftPoint>();

@@ -4,8 +4,7 @@
 
 namespace game {
 
-// The game manager, the hero, his camera rig, side points and the sea currents, by the names
-// the scene uses.
+// The hero, his companions, his camera rig, side points and the sea currents, by the names the scene uses.
 void RegisterCharacterComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The coins' and locks' components, by the names the scene and templates use.
+// Coins, rewards, island and sea locks, the chapter's end and upgrades, by their class names.
 void RegisterProgressionComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

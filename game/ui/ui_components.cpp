@@ -1,19 +1,15 @@
 #include "game/ui/ui_components.h"
 
-#include "game/inventory/bag_manager.h"
-#include "game/inventory/cooked_dish.h"
-#include "game/inventory/heal_box.h"
-#include "game/inventory/the_fire_place.h"
-#include "game/progression/upgrade_manager.h"
 #include "game/ui/button_assistant.h"
 #include "game/ui/custom_sprite_animation.h"
 #include "game/ui/localize.h"
 #include "game/ui/screen_adjusters.h"
+#include "game/ui/storage_notice.h"
 #include "game/ui/tutorial_pointers.h"
 
 namespace game {
 
-void RegisterScreenComponents(hl::ComponentRegistry& registry) {
+void RegisterUiComponents(hl::ComponentRegistry& registry) {
   registry.Register<ButtonAssistant>();
   registry.Register<CameraSizeAdjuster>();
   registry.Register<UIPositionAdjuster>();
@@ -30,19 +26,7 @@ void RegisterScreenComponents(hl::ComponentRegistry& registry) {
   registry.Register<CustomSpriteAnimation>();
   registry.Register<TopBanner>();
   registry.Register<BotBanner>();
-  registry.Register<BagManager>();
-  registry.Register<MainItem>();
-  registry.Register<BagOpenButton>();
-  registry.Register<TheFirePlace>();
-  registry.Register<CookedDish>();
-  registry.Register<TheHealParrent>();
-  registry.Register<TheHealBox>();
-  registry.Register<UpgradeManager>();
-  registry.Register<CharaItem>();
-  registry.Register<UpgradeHP>();
-  registry.Register<UpgradeAttackPower>();
-  registry.Register<UpgradeDefencePower>();
-  registry.Register<UpgradeButton>();
+  registry.Register<StorageNotice>();
 }
 
 }  // namespace game

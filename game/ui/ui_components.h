@@ -4,8 +4,7 @@
 
 namespace game {
 
-// The game's screens: button base, close buttons, language switchers, sprite animations and
-// banners; the bag, fireplace and heal boxes; the upgrade window.
-void RegisterScreenComponents(hl::ComponentRegistry& registry);
+// Buttons, screen adjusters, tutorial pointers, localized labels and banners, by their class names.
+void RegisterUiComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

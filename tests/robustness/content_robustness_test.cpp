@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "tests/robustness/robustness_run.h"
 
 namespace {

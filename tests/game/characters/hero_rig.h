@@ -20,7 +20,7 @@
 #include "game/flow/bgm_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"

@@ -16,7 +16,7 @@
 #include "game/characters/friend_elina.h"
 #include "game/characters/player.h"
 #include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/user_data.h"
 #include "game/resources/the_chicken.h"

@@ -18,7 +18,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/story_script.h"
 #include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "tests/engine/store_temp_dir.h"
 #include "tests/game/flow/ui_tap.h"

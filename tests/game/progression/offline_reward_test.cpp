@@ -14,7 +14,7 @@
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_elements.h"
 #include "game/foundation/date_time.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/offline_reward_manager.h"
 #include "tests/engine/audio_test_support.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/ui_elements.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/define.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/boat_link.h"
 #include "game/progression/island_lock.h"

@@ -16,7 +16,7 @@
 #include "game/flow/game_manager.h"
 #include "game/foundation/define.h"
 #include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/island_lock.h"
 #include "tests/engine/store_temp_dir.h"

@@ -27,7 +27,7 @@
 #include "game/characters/player.h"
 #include "game/combat/island_components.h"
 #include "game/flow/game_manager.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "tests/game/foundation/fresh_save.h"
 
 namespace island_test {

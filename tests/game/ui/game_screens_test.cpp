@@ -19,7 +19,7 @@
 #include "game/characters/player.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/application_start.h"
-#include "game/foundation/game_components.h"
+#include "game/game_components.h"
 #include "game/foundation/user_data.h"
 #include "game/inventory/bag_manager.h"
 #include "game/progression/upgrade_manager.h"

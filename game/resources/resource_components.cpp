@@ -1,6 +1,5 @@
-#include "game/combat/island_components.h"
+#include "game/resources/resource_components.h"
 
-#include "game/combat/enemy.h"
 #include "game/resources/fishing.h"
 #include "game/resources/products.h"
 #include "game/resources/shake_tweener.h"
@@ -15,8 +14,7 @@
 
 namespace game {
 
-void RegisterIslandComponents(hl::ComponentRegistry& registry) {
-  registry.Register<Enemy>();
+void RegisterResourceComponents(hl::ComponentRegistry& registry) {
   registry.Register<TheTree>();
   registry.Register<TheAppleTree>();
   registry.Register<TheStone>();

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/content/component_registry.h"
+
+namespace game {
+
+// The start-up, scene switching and delayed-call components, by their class names.
+void RegisterFoundationComponents(hl::ComponentRegistry& registry);
+
+}  // namespace game

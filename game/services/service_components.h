@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/content/component_registry.h"
+
+namespace game {
+
+// The ad facade and the debug tools, by their class names.
+void RegisterServiceComponents(hl::ComponentRegistry& registry);
+
+}  // namespace game
