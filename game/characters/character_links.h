@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/foundation/party.h"
 
 namespace game {
 
@@ -11,11 +12,14 @@ namespace game {
 // `FriendElina`. Each registers itself for as long as it lives, so the hero, the enemies and the
 // game manager find them without searching the scene every frame; until then the party is the
 // hero alone.
-class CompanionLink {
+class CompanionLink : public PartyMember {
  public:
   enum class Who { Edward, Elina };
 
-  explicit CompanionLink(Who who) : who_(who) { Live().push_back(this); }
+  explicit CompanionLink(Who who)
+      : PartyMember(who == Who::Edward ? Party::Member::Edward : Party::Member::Elina), who_(who) {
+    Live().push_back(this);
+  }
   virtual ~CompanionLink() { std::erase(Live(), this); }
   CompanionLink(const CompanionLink&) = delete;
   CompanionLink& operator=(const CompanionLink&) = delete;
@@ -28,10 +32,7 @@ class CompanionLink {
     return nullptr;
   }
 
-  // The companion's own component, for its object and position.
-  virtual hl::Component& component() = 0;
   virtual void Die() = 0;
-  virtual void AttackedByEnemy(float value) = 0;
   // Elina, when she joins: the lock of the last island appears.
   virtual void ShowLastIslandLock() {}
 
@@ -41,23 +42,6 @@ class CompanionLink {
     return live;
   }
   Who who_;
-};
-
-// The animals (chickens and pigs) implement this on the object that carries their collider.
-class AnimalLink {
- public:
-  virtual ~AnimalLink() = default;
-  virtual bool wasDie() const = 0;
-  virtual void SetIsPlayerFocus(bool focus) = 0;
-  virtual void ShowAttackedEffect(bool byPlayer) = 0;
-  virtual hl::Vec3 position() const = 0;
-};
-
-// The bag screen implements this on its object; the fireplace opens it for cooking.
-class BagLink {
- public:
-  virtual ~BagLink() = default;
-  virtual void FirePlaceShowBag() = 0;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "game/foundation/item_type.h"
+#include "game/foundation/party.h"
 #include "game/foundation/singleton_component.h"
 
 namespace hl {
@@ -24,8 +25,10 @@ class GameManager;
 
 // The hero on land: walks where the finger drags, chooses what to do from what he stands next
 // to, fights, harvests, fishes, cooks, eats, and falls with his party.
-class Player : public SingletonComponent<Player> {
+class Player : public SingletonComponent<Player>, public PartyMember {
  public:
+  Player() : PartyMember(Party::Member::Hero) {}
+
   enum class State : int {
     Stand = 0,
     Run = 1,
@@ -97,7 +100,8 @@ class Player : public SingletonComponent<Player> {
   float GetFillSpriteValue() const;
   // The one-second harvest swing towards a point.
   void PlayAnimThuHoach(hl::Vec3 targetPosition);
-  void AttackedByEnemy(float value);
+  void AttackedByEnemy(float value) override;
+  hl::Component& component() override { return *this; }
   void Die();
   void ResetMe();
   void ResetAllEnemyHP();

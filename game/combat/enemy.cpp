@@ -15,7 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "game/combat/coin_link.h"
-#include "game/combat/party.h"
+#include "game/foundation/party.h"
 #include "game/flow/custom_vibration.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"

@@ -11,13 +11,13 @@
 #include "engine/tween/tween.h"
 #include "game/foundation/scene_references.h"
 #include "game/combat/afloat.h"
+#include "game/combat/coin_link.h"
 #include "game/flow/custom_vibration.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/tag_name.h"
 #include "game/foundation/user_data.h"
-#include "game/progression/coin_3d.h"
 
 namespace game {
 namespace {
@@ -108,7 +108,7 @@ void EnemyBoat::GenerateCoin() {
     const float c = hl::Random::Range(-1.f, 1.f);
     hl::GameObject* coin = SpawnAt("Prefabs/Coin3D", at + hl::Vec3{a, b, c});
     if (!coin) continue;
-    if (Coin3D* paying = coin->GetComponent<Coin3D>()) {
+    if (CoinLink* paying = coin->GetComponent<CoinLink>()) {
       paying->ShowAndCollectBoat(1.f + 0.1f * static_cast<float>(j), j == 1 || j == 4);
     } else {
       unpaid = true;

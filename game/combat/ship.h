@@ -10,7 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_tweener.h"
 #include "game/foundation/singleton_component.h"
-#include "game/progression/boat_link.h"
+#include "game/combat/boat_link.h"
 
 namespace game {
 

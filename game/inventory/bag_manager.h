@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_elements.h"
-#include "game/characters/character_links.h"
+#include "game/inventory/bag_link.h"
 #include "game/foundation/item_type.h"
 #include "game/ui/button_assistant.h"
 

@@ -19,7 +19,7 @@ class Coin3D : public hl::Component, public CoinLink {
   hl::Handle<hl::UiTweenRotation> tweenRotation;
 
   void ShowAndCollectPlayer(float delay, bool playSE) override;
-  void ShowAndCollectBoat(float delay, bool playSE);
+  void ShowAndCollectBoat(float delay, bool playSE) override;
 
   void Fields(hl::FieldVisitor& fields) override;
   void Start() override;

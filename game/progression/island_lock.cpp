@@ -5,12 +5,12 @@
 #include "engine/core/routine.h"
 #include "engine/store/save_store.h"
 #include "game/characters/player.h"
+#include "game/combat/boat_link.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/user_data.h"
-#include "game/progression/boat_link.h"
 
 namespace game {
 
@@ -32,15 +32,6 @@ bool WorldFrozen() {
 }
 
 }  // namespace
-
-BoatLink* BoatLink::Find(hl::Handle<hl::Component>& cache) {
-  if (hl::Component* cached = cache.get()) {
-    if (auto* boat = dynamic_cast<BoatLink*>(cached)) return boat;
-  }
-  BoatLink* boat = hl::Scene::Current().FindObjectOfType<BoatLink>();
-  cache = boat ? &boat->component() : nullptr;
-  return boat;
-}
 
 std::vector<SceneReference> LockBase::References() const {
   return {{"circleFill", circleFill.get() != nullptr},

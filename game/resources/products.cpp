@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
-#include "game/combat/party.h"
+#include "game/foundation/party.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/user_data.h"
 

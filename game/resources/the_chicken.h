@@ -7,7 +7,8 @@
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/physics/rigidbody.h"
-#include "game/characters/character_links.h"
+#include "engine/core/game_object.h"
+#include "game/resources/animal_link.h"
 
 namespace game {
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/characters/character_links.h"
 #include "game/characters/player.h"
 #include "game/combat/enemy.h"
+#include "game/inventory/bag_link.h"
+#include "game/resources/animal_link.h"
 #include "game/resources/the_apple_tree.h"
 #include "game/resources/the_tree.h"
 #include "tests/game/characters/hero_rig.h"

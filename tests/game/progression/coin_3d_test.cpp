@@ -10,7 +10,7 @@
 #include "engine/ui/ui_tweener.h"
 #include "game/combat/coin_link.h"
 #include "game/foundation/user_data.h"
-#include "game/progression/boat_link.h"
+#include "game/combat/boat_link.h"
 #include "game/progression/coin_3d.h"
 #include "game/progression/coin_wallet.h"
 #include "tests/game/characters/hero_rig.h"

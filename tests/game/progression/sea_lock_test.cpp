@@ -15,7 +15,7 @@
 #include "game/foundation/define.h"
 #include "game/game_components.h"
 #include "game/foundation/user_data.h"
-#include "game/progression/boat_link.h"
+#include "game/combat/boat_link.h"
 #include "game/progression/island_lock.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"

@@ -1,0 +1,25 @@
+#include "game/foundation/party.h"
+
+#include "engine/core/game_object.h"
+
+namespace game {
+
+PartyMember* PartyMember::In(Party::Member role) {
+  for (PartyMember* member : Live()) {
+    if (member->role_ == role && member->component().gameObject().activeInHierarchy()) return member;
+  }
+  return nullptr;
+}
+
+bool Party::PositionOf(Member member, hl::Vec3& position) {
+  PartyMember* found = PartyMember::In(member);
+  if (!found) return false;
+  position = found->component().transform().position();
+  return true;
+}
+
+void Party::Strike(Member member, float power) {
+  if (PartyMember* found = PartyMember::In(member)) found->AttackedByEnemy(power);
+}
+
+}  // namespace game
