@@ -22,8 +22,8 @@
 #include "engine/store/save_store.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
-#include "game/game_components.h"
 #include "game/foundation/user_data.h"
+#include "game/game_components.h"
 
 namespace {
 

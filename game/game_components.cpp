@@ -1,7 +1,9 @@
 #include "game/game_components.h"
 
+#include "game/audio/audio_components.h"
 #include "game/characters/character_components.h"
 #include "game/combat/combat_components.h"
+#include "game/debug/debug_components.h"
 #include "game/flow/flow_components.h"
 #include "game/foundation/foundation_components.h"
 #include "game/inventory/inventory_components.h"
@@ -14,6 +16,7 @@ namespace game {
 
 void RegisterGameComponents(hl::ComponentRegistry& registry) {
   RegisterFoundationComponents(registry);
+  RegisterAudioComponents(registry);
   RegisterServiceComponents(registry);
   RegisterUiComponents(registry);
   RegisterResourceComponents(registry);
@@ -22,6 +25,7 @@ void RegisterGameComponents(hl::ComponentRegistry& registry) {
   RegisterCombatComponents(registry);
   RegisterProgressionComponents(registry);
   RegisterFlowComponents(registry);
+  RegisterDebugComponents(registry);
 }
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
-#include "game/foundation/application_start.h"
-#include "game/game_components.h"
+#include "game/flow/application_start.h"
 #include "game/foundation/scene_name.h"
+#include "game/game_components.h"
 
 namespace app {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/camera.h"
+#include "game/flow/camera_rig.h"
 
 namespace game {
 
 // The game camera's rig: follows the hero on land or the ship at sea, turns with the followed
 // object's heading and sets the field of view for the mode and the screen shape.
-class CameraFollow : public hl::Component {
+class CameraFollow : public CameraRig {
  public:
   // Field of view in degrees: land and sea, on ordinary and on tall screens.
   static constexpr float kLandFov = 63.f;
@@ -25,8 +25,8 @@ class CameraFollow : public hl::Component {
 
   // The field of view for the saved mode (at sea or on land) and the screen.
   void Adjust();
-  void SwithTargetToPlayer();
-  void SwtichTargetToPlayerBoat();
+  void SwithTargetToPlayer() override;
+  void SwtichTargetToPlayerBoat() override;
 
   void Fields(hl::FieldVisitor& fields) override;
   void Start() override;

@@ -8,9 +8,9 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
-#include "game/characters/character_links.h"
-#include "game/foundation/scene_references.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/item_type.h"
+#include "game/foundation/scene_references.h"
 #include "game/foundation/singleton_component.h"
 
 namespace hl {
@@ -81,7 +81,7 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   void UpdateHPLevel(int level);
   void UpdateDefencePowerLevel(int level);
   void UseFood(ItemType itemType);
-  float GetFillSpriteValue() const;
+  float GetFillSpriteValue() const override;
   void PlayAnimThuHoach(hl::Vec3 targetPosition);
   void AttackedByEnemy(float value) override;
   void Die() override;

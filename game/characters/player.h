@@ -97,7 +97,7 @@ class Player : public SingletonComponent<Player>, public PartyMember {
   void UpdateDefencePowerLevel(int level);
   void UseFood(ItemType itemType);
   // The bar's current fill, HP over DefaultHP as last written.
-  float GetFillSpriteValue() const;
+  float GetFillSpriteValue() const override;
   // The one-second harvest swing towards a point.
   void PlayAnimThuHoach(hl::Vec3 targetPosition);
   void AttackedByEnemy(float value) override;

@@ -14,12 +14,12 @@
 #include "engine/log/debug.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "game/audio/custom_vibration.h"
+#include "game/audio/se_manager.h"
 #include "game/combat/coin_link.h"
-#include "game/foundation/party.h"
-#include "game/flow/custom_vibration.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/delay_extension.h"
+#include "game/foundation/party.h"
 #include "game/foundation/tag_name.h"
 
 namespace game {

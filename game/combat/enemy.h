@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/animation/animator.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/renderer.h"
+#include "game/flow/boss_link.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ namespace game {
 // point, chases and strikes the nearest party member within reach, drops coins when it dies
 // and comes back to life at home 10 to 30 seconds later. The boss never comes back: its death
 // starts the boss-defeat story, whose end calls HideBoss.
-class Enemy : public hl::Component {
+class Enemy : public hl::Component, public BossLink {
  public:
   enum class EState : std::int32_t { Walk = 0, Attack = 1, Die = 2 };
 
@@ -54,7 +55,7 @@ class Enemy : public hl::Component {
   void AttackedByPlayerAndFriend(float value);
   void Breaking();
   // Removes a dead boss with its ragdoll and a coin shower.
-  void HideBoss();
+  void HideBoss() override;
   // Full stats again (the party died); state, tag, place and skin stay.
   void ResetHP();
 

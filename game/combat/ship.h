@@ -9,8 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_tweener.h"
-#include "game/foundation/singleton_component.h"
 #include "game/combat/boat_link.h"
+#include "game/foundation/singleton_component.h"
 
 namespace game {
 

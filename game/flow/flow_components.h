@@ -4,7 +4,8 @@
 
 namespace game {
 
-// The game manager, music, sound, vibration, story, loading and title components, by their class names.
+// The start-up root, the game manager, the panels' close button, story, loading and title,
+// by their class names.
 void RegisterFlowComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

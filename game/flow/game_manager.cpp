@@ -3,11 +3,11 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/store/save_store.h"
-#include "game/characters/camera_follow.h"
-#include "game/characters/character_links.h"
-#include "game/combat/enemy.h"
-#include "game/flow/bgm_manager.h"
-#include "game/flow/se_manager.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/se_manager.h"
+#include "game/flow/boss_link.h"
+#include "game/flow/camera_rig.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/user_data.h"
 
@@ -147,19 +147,19 @@ void GameManager::CloseStory() {
 
 void GameManager::HideBoss() {
   hl::GameObject* boss = Boss.get();
-  if (Enemy* enemy = boss ? boss->GetComponent<Enemy>() : nullptr) enemy->HideBoss();
+  if (BossLink* enemy = boss ? boss->GetComponent<BossLink>() : nullptr) enemy->HideBoss();
 }
 
 void GameManager::SwitchToIslandMode() {
   if (UserData::FocusIslandIndex() != kAtSea) return;
   SetModeObjects(false);
   UserData::SetFocusIslandIndex(0);
-  if (CameraFollow* follow = cameraFollow.get()) follow->SwithTargetToPlayer();
+  if (CameraRig* follow = cameraFollow.get()) follow->SwithTargetToPlayer();
 }
 
 void GameManager::ClearFirstIsland() {
   SetModeObjects(true);
-  if (CameraFollow* follow = cameraFollow.get()) follow->SwtichTargetToPlayerBoat();
+  if (CameraRig* follow = cameraFollow.get()) follow->SwtichTargetToPlayerBoat();
   PlayMusic("BGM_Main_Sea");
   ShowComingSoon();
 }

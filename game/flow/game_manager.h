@@ -11,7 +11,7 @@
 
 namespace game {
 
-class CameraFollow;
+class CameraRig;
 
 // The story player implements this on the object the game manager holds as `storyManager`.
 class StoryPlayerLink {
@@ -46,7 +46,7 @@ class GameManager : public SingletonComponent<GameManager> {
   hl::Handle<hl::GameObject> mainCamera;
   hl::Handle<hl::GameObject> IslandGroup;
   hl::Handle<hl::GameObject> SeaGroup;
-  hl::Handle<CameraFollow> cameraFollow;
+  hl::Handle<CameraRig> cameraFollow;
   hl::Handle<hl::GameObject> storyManager;
   hl::Handle<hl::GameObject> clearFlag;
   // Breakable-tree models that the wood trees copy.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "game/flow/bgm_manager.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
-#include "game/flow/bgm_manager.h"
-#include "game/flow/custom_vibration.h"
-#include "game/flow/se_manager.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/custom_vibration.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/story_script.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"

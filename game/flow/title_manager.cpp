@@ -1,9 +1,9 @@
 #include "game/flow/title_manager.h"
 
 #include "engine/core/time.h"
-#include "game/flow/custom_vibration.h"
+#include "game/audio/custom_vibration.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/user_data.h"
 
 namespace game {

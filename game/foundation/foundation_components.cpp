@@ -1,13 +1,11 @@
 #include "game/foundation/foundation_components.h"
 
 #include "game/foundation/invoker.h"
-#include "game/foundation/main_manager.h"
 #include "game/foundation/scene_navigator.h"
 
 namespace game {
 
 void RegisterFoundationComponents(hl::ComponentRegistry& registry) {
-  registry.Register<MainManager>();
   registry.Register<SceneNavigator>();
   registry.Register<Invoker>();
 }

@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The start-up, scene switching and delayed-call components, by their class names.
+// The scene switching and delayed-call components, by their class names.
 void RegisterFoundationComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

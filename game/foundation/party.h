@@ -36,6 +36,8 @@ class PartyMember {
   // The member's own component, for its object and position.
   virtual hl::Component& component() = 0;
   virtual void AttackedByEnemy(float value) = 0;
+  // Hit points over maximum hit points, as the member's bar and the bag show them.
+  virtual float GetFillSpriteValue() const = 0;
 
  private:
   static std::vector<PartyMember*>& Live() {

@@ -4,12 +4,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "game/characters/friend.h"
-#include "game/characters/friend_elina.h"
-#include "game/characters/player.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
+#include "game/foundation/party.h"
 #include "game/foundation/user_data.h"
 #include "game/inventory/the_fire_place.h"
 
@@ -63,6 +61,12 @@ void PlayButtonSound() {
 
 void SetFill(const hl::Handle<hl::UiSprite>& sprite, float fill) {
   if (hl::UiSprite* s = sprite.get()) s->SetFillAmount(fill);
+}
+
+// A companion's bar: his hit points, or empty while his object carries no party member.
+float FillOf(hl::GameObject* companion) {
+  const PartyMember* member = companion ? companion->GetComponent<PartyMember>() : nullptr;
+  return member ? member->GetFillSpriteValue() : 0.f;
 }
 
 }  // namespace
@@ -204,12 +208,10 @@ void BagManager::ShowDetailCook(ItemType itemType, MainItem& item) {
 }
 
 void BagManager::UpdateStatus() {
-  const Player* hero = scene().FindObjectOfType<Player>();
+  const PartyMember* hero = PartyMember::In(Party::Member::Hero);
   SetFill(playerStatus, hero ? hero->GetFillSpriteValue() : 0.f);
-  const Friend* edward = edwardFriend.get();
-  SetFill(edwardStatus, edward ? edward->GetFillSpriteValue() : 0.f);
-  const FriendElina* elina = elinaFriend.get();
-  SetFill(elinaStatus, elina ? elina->GetFillSpriteValue() : 0.f);
+  SetFill(edwardStatus, FillOf(edwardFriend.get()));
+  SetFill(elinaStatus, FillOf(elinaFriend.get()));
 }
 
 void BagManager::OnButtonEatClick() {

@@ -7,14 +7,12 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/ui_elements.h"
-#include "game/inventory/bag_link.h"
 #include "game/foundation/item_type.h"
+#include "game/inventory/bag_link.h"
 #include "game/ui/button_assistant.h"
 
 namespace game {
 
-class Friend;
-class FriendElina;
 class MainItem;
 class TheFirePlace;
 
@@ -57,8 +55,9 @@ class BagManager : public hl::Component, public BagLink, public hl::UiMessageHan
   hl::Handle<hl::UiSprite> playerStatus;
   hl::Handle<hl::UiSprite> edwardStatus;
   hl::Handle<hl::UiSprite> elinaStatus;
-  hl::Handle<Friend> edwardFriend;
-  hl::Handle<FriendElina> elinaFriend;
+  // The companions' objects; their bars in the bag follow their hit points.
+  hl::Handle<hl::GameObject> edwardFriend;
+  hl::Handle<hl::GameObject> elinaFriend;
 
   bool IsSelectForCook = false;
   bool IsShowingDetail = false;

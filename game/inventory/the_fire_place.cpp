@@ -5,8 +5,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/render/renderer.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/inventory/cooked_dish.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/progression/clear_effect.h"
 
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
 
 namespace game {

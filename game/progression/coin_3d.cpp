@@ -3,9 +3,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween.h"
+#include "game/audio/se_manager.h"
 #include "game/combat/boat_link.h"
 #include "game/foundation/party.h"
-#include "game/flow/se_manager.h"
 #include "game/progression/coin_wallet.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
-#include "game/flow/custom_vibration.h"
+#include "game/audio/custom_vibration.h"
 #include "game/foundation/define.h"
 #include "game/foundation/e_vibration_type.h"
 #include "game/foundation/user_data.h"

@@ -4,7 +4,7 @@
 #include "engine/core/random.h"
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
-#include "game/flow/custom_vibration.h"
+#include "game/audio/custom_vibration.h"
 #include "game/foundation/e_vibration_type.h"
 #include "game/progression/coin_wallet.h"
 

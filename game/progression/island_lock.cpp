@@ -4,10 +4,10 @@
 
 #include "engine/core/routine.h"
 #include "engine/store/save_store.h"
+#include "game/audio/se_manager.h"
 #include "game/characters/player.h"
 #include "game/combat/boat_link.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/user_data.h"

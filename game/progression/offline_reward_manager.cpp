@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "engine/log/debug.h"
-#include "game/flow/bgm_manager.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/loading_manager.h"
-#include "game/flow/se_manager.h"
+#include "game/flow/main_manager.h"
 #include "game/foundation/date_time.h"
 #include "game/foundation/define.h"
 #include "game/foundation/delay_extension.h"
-#include "game/foundation/main_manager.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/coin_wallet.h"
 #include "game/services/applovin_manager.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/time.h"
 #include "engine/store/save_store.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"
 

@@ -5,7 +5,7 @@
 #include "engine/content/instantiate.h"
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
-#include "game/flow/se_manager.h"
+#include "game/audio/se_manager.h"
 
 namespace game::node_support {
 

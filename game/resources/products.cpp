@@ -5,8 +5,8 @@
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
 #include "engine/tween/tween.h"
-#include "game/foundation/party.h"
 #include "game/foundation/delay_extension.h"
+#include "game/foundation/party.h"
 #include "game/foundation/user_data.h"
 
 namespace game {

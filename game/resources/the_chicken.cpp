@@ -8,8 +8,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
-#include "game/flow/custom_vibration.h"
-#include "game/flow/se_manager.h"
+#include "game/audio/custom_vibration.h"
+#include "game/audio/se_manager.h"
 #include "game/foundation/tag_name.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/core/game_object.h"
 #include "game/resources/animal_link.h"
 
 namespace game {

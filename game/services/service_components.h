@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The ad facade and the debug tools, by their class names.
+// The ad facade and the analytics start-up, by their class names.
 void RegisterServiceComponents(hl::ComponentRegistry& registry);
 
 }  // namespace game

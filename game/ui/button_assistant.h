@@ -24,13 +24,4 @@ class ButtonAssistant : public hl::Component, public hl::UiClickHandler {
   hl::UiSprite* _sprite = nullptr;
 };
 
-// Closes the panel it sits on and lets the world move again.
-class CloseButton : public ButtonAssistant {
- public:
-  hl::Handle<hl::GameObject> CurrentUI;
-
-  void OnClick() override;
-  void Fields(hl::FieldVisitor& fields) override;
-};
-
 }  // namespace game

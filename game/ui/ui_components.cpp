@@ -18,7 +18,6 @@ void RegisterUiComponents(hl::ComponentRegistry& registry) {
   registry.Register<TopBarIphoneX>();
   registry.Register<ArrowTUT>();
   registry.Register<DragTUT>();
-  registry.Register<CloseButton>();
   registry.Register<LocalizeLabel>();
   registry.Register<FastLocalizeLabel>();
   registry.Register<FastLocalizeWorldText>();

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
 #include "engine/log/debug.h"
-#include "game/characters/character_links.h"
 #include "game/characters/friend_elina.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/user_data.h"
 #include "game/resources/the_chicken.h"
 #include "game/resources/the_tree.h"

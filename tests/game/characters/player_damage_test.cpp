@@ -4,8 +4,8 @@
 #include "engine/log/debug.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "game/characters/character_links.h"
 #include "game/characters/player.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/user_data.h"
 #include "tests/game/characters/hero_rig.h"
 
@@ -207,6 +207,7 @@ struct Companion : hl::Component, game::CompanionLink {
   hl::Component& component() override { return *this; }
   void Die() override { ++falls; }
   void AttackedByEnemy(float) override {}
+  float GetFillSpriteValue() const override { return 1.f; }
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <doctest/doctest.h>
 
 #include "engine/core/game_object.h"
-#include "game/characters/character_links.h"
 #include "game/characters/player.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/story_type.h"
 #include "tests/game/characters/hero_rig.h"
 
@@ -93,6 +93,7 @@ struct ElinaStandIn : hl::Component, game::CompanionLink {
   hl::Component& component() override { return *this; }
   void Die() override {}
   void AttackedByEnemy(float) override {}
+  float GetFillSpriteValue() const override { return 1.f; }
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
-#include "game/characters/character_links.h"
 #include "game/combat/enemy.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/story_type.h"
 #include "tests/game/resources/island_rig.h"
 
@@ -24,6 +24,7 @@ class StandInCompanion : public hl::Component, public game::CompanionLink {
   hl::Component& component() override { return *this; }
   void Die() override {}
   void AttackedByEnemy(float value) override { strikes.push_back(value); }
+  float GetFillSpriteValue() const override { return 1.f; }
   std::vector<float> strikes;
 };
 

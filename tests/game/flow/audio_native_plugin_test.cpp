@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
-#include "game/flow/native_plugin.h"
+#include "game/audio/native_plugin.h"
 
 TEST_CASE("a native plugin names its class under the package identifier and reports that there is no bridge") {
   hl::Scene scene;

@@ -2,7 +2,7 @@
 
 #include "engine/device/device.h"
 #include "engine/log/debug.h"
-#include "game/flow/custom_vibration.h"
+#include "game/audio/custom_vibration.h"
 #include "game/foundation/user_data.h"
 #include "tests/game/foundation/fresh_save.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "game/characters/camera_follow.h"
-#include "game/characters/character_links.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/companion_link.h"
 #include "game/foundation/user_data.h"
 #include "tests/game/characters/hero_rig.h"
 
@@ -40,6 +40,7 @@ struct Elina : hl::Component, game::CompanionLink {
   hl::Component& component() override { return *this; }
   void Die() override {}
   void AttackedByEnemy(float) override {}
+  float GetFillSpriteValue() const override { return 1.f; }
   void ShowLastIslandLock() override { ++lockShown; }
 };
 

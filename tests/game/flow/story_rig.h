@@ -17,16 +17,16 @@
 #include "engine/input/input_system.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
-#include "game/flow/bgm_manager.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/se_manager.h"
-#include "game/game_components.h"
 #include "game/foundation/user_data.h"
+#include "game/game_components.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
-#include "tests/game/scene_lookup.h"
 #include "tests/game/characters/hero_rig.h"
 #include "tests/game/foundation/fresh_save.h"
+#include "tests/game/scene_lookup.h"
 
 namespace story_test {
 

@@ -25,9 +25,10 @@
 #include "engine/log/debug.h"
 #include "game/characters/character_components.h"
 #include "game/characters/player.h"
-#include "game/combat/island_components.h"
+#include "game/combat/combat_components.h"
 #include "game/flow/game_manager.h"
 #include "game/game_components.h"
+#include "game/resources/resource_components.h"
 #include "tests/game/foundation/fresh_save.h"
 
 namespace island_test {
@@ -40,7 +41,8 @@ inline void RegisterOnce() {
     game::RegisterGameComponents(hl::ComponentRegistry::Instance());
     // Entering a type twice is harmless; these tests need both lists whatever the game's holds.
     game::RegisterCharacterComponents(hl::ComponentRegistry::Instance());
-    game::RegisterIslandComponents(hl::ComponentRegistry::Instance());
+    game::RegisterCombatComponents(hl::ComponentRegistry::Instance());
+    game::RegisterResourceComponents(hl::ComponentRegistry::Instance());
     return true;
   }();
   (void)registered;

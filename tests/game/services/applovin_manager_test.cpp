@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/log/debug.h"
-#include "game/foundation/application_start.h"
+#include "game/flow/application_start.h"
 #include "game/foundation/date_time.h"
 #include "game/foundation/user_data.h"
 #include "game/services/applovin_manager.h"

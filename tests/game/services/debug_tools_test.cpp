@@ -7,9 +7,9 @@
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui_elements.h"
-#include "game/foundation/application_start.h"
+#include "game/debug/debug_tools.h"
+#include "game/flow/application_start.h"
 #include "game/foundation/user_data.h"
-#include "game/services/debug_tools.h"
 #include "tests/game/foundation/fresh_save.h"
 
 using game::UserData;

@@ -6,7 +6,7 @@
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui_system.h"
-#include "game/foundation/application_start.h"
+#include "game/flow/application_start.h"
 #include "game/ui/storage_notice.h"
 #include "tests/game/flow/ui_tap.h"
 #include "tests/game/ui/screen_rig.h"

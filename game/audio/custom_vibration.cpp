@@ -1,4 +1,4 @@
-#include "game/flow/custom_vibration.h"
+#include "game/audio/custom_vibration.h"
 
 #include "engine/device/device.h"
 #include "engine/log/debug.h"

@@ -1,11 +1,11 @@
-#include "game/foundation/main_manager.h"
+#include "game/flow/main_manager.h"
 
 #include <string>
 
 #include "engine/core/time.h"
 #include "engine/store/save_store.h"
-#include "game/flow/bgm_manager.h"
-#include "game/flow/se_manager.h"
+#include "game/audio/bgm_manager.h"
+#include "game/audio/se_manager.h"
 #include "game/foundation/scene_navigator.h"
 #include "game/foundation/scene_object_extension.h"
 #include "game/foundation/user_data.h"

@@ -1,4 +1,4 @@
-#include "game/flow/se_manager.h"
+#include "game/audio/se_manager.h"
 
 #include "engine/log/debug.h"
 #include "game/foundation/delay_extension.h"

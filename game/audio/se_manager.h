@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/flow/audio_manager.h"
+#include "game/audio/audio_manager.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-// The companions implement this when they join the scene: Edward as `Friend`, Elina as
+// The companions implement this when they join the party: Edward as `Friend`, Elina as
 // `FriendElina`. Each registers itself for as long as it lives, so the hero, the enemies and the
 // game manager find them without searching the scene every frame; until then the party is the
 // hero alone.

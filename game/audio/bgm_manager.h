@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/flow/audio_manager.h"
+#include "game/audio/audio_manager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/services/debug_tools.h"
+#include "game/debug/debug_tools.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/flow/native_plugin.h"
+#include "game/audio/native_plugin.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/flow/bgm_manager.h"
+#include "game/audio/bgm_manager.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "game/foundation/application_start.h"
+#include "game/flow/application_start.h"
 
-#include "game/foundation/main_manager.h"
+#include "game/flow/main_manager.h"
 
 namespace game {
 
