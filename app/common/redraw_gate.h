@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -18,8 +20,10 @@ namespace app {
 class RedrawGate {
  public:
   // Call once a frame, after its steps; true when the frame is to be drawn (and counted as
-  // the picture on screen from then on).
-  bool Due(hl::Scene& scene, int width, int height);
+  // the picture on screen from then on). `heldUnder`, when not empty, is the object path of
+  // the interface drawn over a held picture of everything else (a story over the frozen
+  // world): game time passing and the interface outside it then change nothing shown.
+  bool Due(hl::Scene& scene, int width, int height, std::string_view heldUnder = {});
   // The picture on screen was lost (a fresh GL context, a window uncovered): draw the next frame.
   void Invalidate() { shown_ = false; }
 
@@ -28,8 +32,16 @@ class RedrawGate {
   int width_ = 0, height_ = 0;
   std::uint64_t interface_ = 0;
   bool worldHidden_ = false;
+  std::string heldUnder_;
+  std::uint64_t over_ = 0;  // what the interface over the held picture showed
   double gameTime_ = 0.0;
   hl::Mat4 view_{1.f}, projection_{1.f};
 };
+
+// The object path of the story while one is shown over the world, else empty. Its
+// characters, ship and enemies stand still under it (game time runs on, for the story's own
+// waits), so the front ends hold the last picture of all but the story and draw the story
+// alone over it.
+std::string ShownStoryPath();
 
 }  // namespace app

@@ -293,7 +293,9 @@ int main(int argc, char** argv) {
 
     // A frame that would show the picture already on screen is not drawn again.
     bool drew = false;
-    if (pixelWidth > 0 && pixelHeight > 0 && !state.iconified && state.gate.Due(scene, pixelWidth, pixelHeight)) {
+    std::string held = app::ShownStoryPath();
+    if (pixelWidth > 0 && pixelHeight > 0 && !state.iconified && state.gate.Due(scene, pixelWidth, pixelHeight, held)) {
+      renderer->HoldWorld(std::move(held));
       renderer->Render(scene, pixelWidth, pixelHeight);
       glfwSwapBuffers(window);
       drew = true;

@@ -223,7 +223,9 @@ EM_BOOL Frame(double time, void*) {
   // A frame that would show the picture already on the canvas is not drawn: the browser
   // keeps showing the last one (and, with nothing drawn, need not composite the page again).
   if (resized || restored) page.gate.Invalidate();
-  if (!page.gate.Due(*page.scene, page.width, page.height)) return EM_TRUE;
+  std::string held = app::ShownStoryPath();
+  if (!page.gate.Due(*page.scene, page.width, page.height, held)) return EM_TRUE;
+  page.renderer->HoldWorld(std::move(held));
   page.renderer->Render(*page.scene, page.width, page.height);
   ++page.framesDrawn;
   if (!page.drawn) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -55,5 +56,11 @@ struct UiDrawList {
   // cover hides may change without it).
   std::uint64_t shownVersion = 0;
 };
+
+// True when the item belongs to the object at `path` or to one under it.
+inline bool UiItemUnder(const UiDrawItem& item, std::string_view path) {
+  return item.path.size() >= path.size() && item.path.compare(0, path.size(), path) == 0 &&
+         (item.path.size() == path.size() || item.path[path.size()] == '/');
+}
 
 }  // namespace hl

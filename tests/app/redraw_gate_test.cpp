@@ -17,6 +17,7 @@ struct Loop : ui_test::Fixture {
   GameObject* eye = scene.CreateGameObject("Camera");
   UiLabel* under = nullptr;
   UiLabel* label = nullptr;
+  std::string held;  // the path drawn fresh over a held picture of the rest (a story)
 
   explicit Loop(bool covered) {
     eye->SetTag(Camera::kMainCameraTag);
@@ -37,7 +38,7 @@ struct Loop : ui_test::Fixture {
     for (int i = 0; i < frames; ++i) {
       if (each) each(i);
       scene.Step();
-      if (gate.Due(scene, 640, 1136)) ++drawn;
+      if (gate.Due(scene, 640, 1136, held)) ++drawn;
     }
     return drawn;
   }
@@ -87,4 +88,31 @@ TEST_CASE("A still screen is drawn again when its picture is lost, the window ch
   CHECK_FALSE(loop.gate.Due(loop.scene, 800, 600));
   loop.scene.Find("UI/Cover")->SetActive(false);
   CHECK(loop.Drawn(10) == 10);
+}
+
+TEST_CASE("Over a held picture only the interface drawn over it and the camera count, while game time runs") {
+  struct Case {
+    const char* what;
+    std::function<void(Loop&, int)> each;
+    int drawn;  // of 60 frames
+  };
+  const Case cases[] = {
+      {"a story page waiting for the finger", nullptr, 1},
+      {"its text typed every tenth frame",
+       [](Loop& l, int i) {
+         if (i % 10 == 9) l.label->SetText(std::string(static_cast<std::size_t>(i / 10 + 1), 'a'));
+       },
+       7},
+      {"a counter changing outside it, held with the world",
+       [](Loop& l, int i) { l.under->SetText(std::string(static_cast<std::size_t>(i + 1), 'a')); }, 1},
+      {"the camera moving behind it",
+       [](Loop& l, int i) { l.eye->transform().SetLocalPosition({static_cast<float>(i), 0.f, 0.f}); }, 60},
+      {"the hold let go half way", [](Loop& l, int i) { l.held = i < 30 ? "UI/Label" : ""; }, 31},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.what));
+    Loop loop(false);
+    loop.held = "UI/Label";
+    CHECK(loop.Drawn(60, c.each ? std::function<void(int)>([&](int i) { c.each(loop, i); }) : nullptr) == c.drawn);
+  }
 }

@@ -170,6 +170,27 @@ void main() {
 }
 )";
 
+// Copies the items of `from` that `keep` accepts, with their quads, to the end of `to`.
+template <class Keep>
+void AppendItems(const UiDrawList& from, UiDrawList& to, Keep keep) {
+  for (std::size_t i = from.firstShown; i < from.items.size(); ++i) {
+    const UiDrawItem& item = from.items[i];
+    if (!keep(item)) continue;
+    const std::size_t end = std::min(item.firstQuad + item.quadCount, from.quads.size());
+    UiDrawItem copy = item;
+    copy.firstQuad = to.quads.size();
+    copy.quadCount = end - item.firstQuad;
+    to.quads.insert(to.quads.end(), from.quads.begin() + static_cast<std::ptrdiff_t>(item.firstQuad),
+                    from.quads.begin() + static_cast<std::ptrdiff_t>(end));
+    to.items.push_back(std::move(copy));
+  }
+}
+
+void KeepOutside(const UiDrawList& list, const std::string& path, UiDrawList& kept) {
+  kept = UiDrawList{};
+  AppendItems(list, kept, [&path](const UiDrawItem& item) { return !UiItemUnder(item, path); });
+}
+
 struct Program {
   GLuint id = 0;
   GLint viewProjection = -1, eye = -1, fog = -1, fogRange = -1, time = -1, sea = -1, matrices = -1, placing = -1;
@@ -426,7 +447,7 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
   const Camera* camera = Camera::main();
   const Color sky = camera ? camera->backgroundColor() : Color{0.62f, 0.8f, 0.92f, 1.f};
   GLint screen = 0;
-  bool own = false;
+  bool own = false, reuse = false;
   int worldWidth = width, worldHeight = height;
   // Under a cover over the whole screen the world cannot be seen: it is not drawn, and its
   // target, stale since, is not copied to the screen either.
@@ -439,9 +460,13 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
     const int samples = std::min(worldSamples_, gpu_->maxSamples);
     WorldTarget& t = gpu_->target;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
-    own = (t.width == worldWidth && t.height == worldHeight && t.samples == samples) ||
-          MakeTarget(t, worldWidth, worldHeight, samples);
-    if (own) {
+    const bool same = t.width == worldWidth && t.height == worldHeight && t.samples == samples;
+    own = same || MakeTarget(t, worldWidth, worldHeight, samples);
+    reuse = same && !holdUnder_.empty() && kept_ && keptHeld_ && camera->worldToCameraMatrix() == keptView_ &&
+            camera->projectionMatrix() == keptProjection_;
+    if (reuse) {
+      // The target already holds the world's picture: it is only copied.
+    } else if (own) {
       glBindFramebuffer(GL_FRAMEBUFFER, t.multiFbo ? t.multiFbo : t.fbo);
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
@@ -449,18 +474,26 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
       worldHeight = height;
     }
   }
-  glViewport(0, 0, worldWidth, worldHeight);
-  glClearColor(sky.r, sky.g, sky.b, 1.f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!reuse) {
+    glViewport(0, 0, worldWidth, worldHeight);
+    glClearColor(sky.r, sky.g, sky.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   Mat4 viewProjection(1.f);
   if (camera && !covered) {
     viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    DrawWorld(*camera, scene, sky, stats);
+    if (!reuse) DrawWorld(*camera, scene, sky, stats);
   }
+  const UiDrawList& list = UiSystem::Of(scene).drawList();
+  if (own && !holdUnder_.empty() && !reuse) KeepOutside(list, holdUnder_, keptPieces_);
+  kept_ = own;
+  keptHeld_ = own && !holdUnder_.empty();
   if (own) {
+    keptView_ = camera->worldToCameraMatrix();
+    keptProjection_ = camera->projectionMatrix();
     const WorldTarget& t = gpu_->target;
-    if (t.multiFbo) {
+    if (t.multiFbo && !reuse) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, t.multiFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
       glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
@@ -489,7 +522,13 @@ FrameStats GlRenderer::Render(Scene& scene, int width, int height) {
     glBindVertexArray(0);
     glDepthFunc(GL_LEQUAL);
   }
-  if (interface_) interface_->Draw(UiSystem::Of(scene).drawList(), viewProjection, width, height, stats);
+  if (interface_) {
+    if (reuse) {
+      heldList_ = keptPieces_;
+      AppendItems(list, heldList_, [this](const UiDrawItem& item) { return UiItemUnder(item, holdUnder_); });
+    }
+    interface_->Draw(reuse ? heldList_ : list, viewProjection, width, height, stats);
+  }
   return stats;
 }
 

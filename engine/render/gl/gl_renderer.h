@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/gl/world_batch.h"
+#include "engine/ui/draw_list.h"
 
 namespace hl {
 
@@ -43,6 +44,12 @@ class GlRenderer {
   // the picture is then stretched over the framebuffer and the interface drawn at its pixels.
   void SetWorldTarget(long pixels, int samples);
 
+  // While held (`under` not empty: the object path of a story over the frozen world), the
+  // world's target keeps the picture last drawn into it, and the interface outside `under`
+  // its look of that frame; each frame then copies them, as long as the camera stays where it
+  // was, and draws the interface under `under` fresh over them.
+  void HoldWorld(std::string under) { holdUnder_ = std::move(under); }
+
   const WorldBatch& lastBatch() const { return batch_; }
 
  private:
@@ -57,6 +64,13 @@ class GlRenderer {
   WorldBatch batch_;
   long worldPixels_ = 0;
   int worldSamples_ = 0;
+  std::string holdUnder_;
+  // The world's target holds the picture drawn through this camera.
+  bool kept_ = false, keptHeld_ = false;
+  Mat4 keptView_{1.f}, keptProjection_{1.f};
+  // The interface outside the held path as it stood when the held picture was drawn, and the
+  // list drawn over that picture: those items and the ones under the path this frame.
+  UiDrawList keptPieces_, heldList_;
 };
 
 }  // namespace hl
