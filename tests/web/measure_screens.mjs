@@ -36,13 +36,18 @@ function browserTicks() {
   return total;
 }
 
+// Frames the game drew; a build from before still frames were skipped draws every animation
+// frame, counted instead.
+const framesDrawn = (page) =>
+  page.evaluate(() => (window.harborlight?.framesDrawn ? window.harborlight.framesDrawn() : window.harborlightAnimationFrames));
+
 async function sample(page, span) {
-  const frames0 = await page.evaluate(() => window.harborlight.framesDrawn());
+  const frames0 = await framesDrawn(page);
   const ticks0 = browserTicks();
   const start = Date.now();
   await page.waitForTimeout(span * 1000);
   const ticks1 = browserTicks();
-  const frames1 = await page.evaluate(() => window.harborlight.framesDrawn());
+  const frames1 = await framesDrawn(page);
   const wall = (Date.now() - start) / 1000;
   return { cpu: ((ticks1 - ticks0) * 1000) / ticksPerSecond / wall, fps: (frames1 - frames0) / wall, wall };
 }
@@ -52,6 +57,15 @@ const line = (name, r) =>
 
 async function open(browser, url, items) {
   const context = await browser.newContext({ ...phone, locale: 'en-US', serviceWorkers: 'block' });
+  await context.addInitScript(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    window.harborlightAnimationFrames = 0;
+    window.requestAnimationFrame = (callback) =>
+      request((now) => {
+        ++window.harborlightAnimationFrames;
+        callback(now);
+      });
+  });
   await context.addInitScript((entries) => {
     for (const [key, value] of Object.entries(entries)) if (!localStorage.getItem(key)) localStorage.setItem(key, value);
   }, items);
