@@ -16,12 +16,4 @@ namespace hl {
 // Web only.
 std::unique_ptr<StoreBackend> OpenLocalStorageStore();
 
-// The web front end calls this once at start, before the game reads the store: it opens the
-// store above and installs it as the save store's backend; where progress will not be kept
-// (SaveStore::IsPersistent), the game tells the player once. It also asks the
-// browser to keep the site's storage (navigator.storage.persist(); the answer is logged), as
-// some browsers clear the data of a site unused for a week. Returns whether progress is kept.
-// Web only.
-bool InstallBrowserStore();
-
 }  // namespace hl

@@ -15,6 +15,7 @@
 #include "engine/log/debug.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/save_store.h"
+#include "engine/store/store_record.h"
 
 namespace {
 
@@ -90,32 +91,7 @@ EM_JS(int, hl_ls_error, (char* out, int size), {
   return lengthBytesUTF8(text) + 1;
 });
 
-EM_JS(void, hl_ls_ask_to_persist, (), {
-  try {
-    var storage = globalThis.navigator && globalThis.navigator.storage;
-    if (!storage || typeof storage.persist !== "function") {
-      _hl_store_persist_answer(-1);
-      return;
-    }
-    Promise.resolve(storage.persist()).then(function(granted) { _hl_store_persist_answer(granted ? 1 : 0); },
-                                            function() { _hl_store_persist_answer(-2); });
-  } catch (e) {
-    _hl_store_persist_answer(-2);
-  }
-});
-
 }  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void hl_store_persist_answer(int answer) {
-  switch (answer) {
-    case 1: hl::Debug::Log("Save store: the browser keeps the site's storage"); break;
-    case 0:
-      hl::Debug::Log("Save store: the browser did not promise to keep the site's storage; it may clear it");
-      break;
-    case -1: hl::Debug::Log("Save store: the browser cannot be asked to keep the site's storage"); break;
-    default: hl::Debug::LogWarning("Save store: asking the browser to keep the site's storage failed"); break;
-  }
-}
 
 namespace hl {
 namespace {
@@ -141,124 +117,6 @@ std::optional<std::string> Read(int index, const std::string& key) {
   return text;
 }
 
-// Length of the well-formed UTF-8 sequence at `i`, or 0. Encoded surrogates are not
-// well formed: the browser's strings could not hold them as they are.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto at = [&](std::size_t j) { return static_cast<unsigned char>(text[j]); };
-  const unsigned char lead = at(i);
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  if (at(i + 1) < low || at(i + 1) > high) return 0;
-  for (std::size_t j = 2; j < length; ++j) {
-    if (at(i + j) < 0x80 || at(i + j) > 0xBF) return 0;
-  }
-  return length;
-}
-
-// Any bytes as text the storage keeps exactly: '%', the characters the journal's lines are cut
-// on, NUL and bytes that are not well-formed UTF-8 become "%XX"; the rest stays readable.
-std::string Escape(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = Utf8Length(bytes, i);
-    if (length == 0 || c == '%' || c == '\0' || c == '\t' || c == '\n' || c == '\r') {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-      text += escaped;
-      ++i;
-    } else {
-      text.append(bytes.substr(i, length));
-      i += length;
-    }
-  }
-  return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Only text that Escape writes: anything else was not written by the game.
-std::optional<std::string> Unescape(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      bytes += text[i];
-      continue;
-    }
-    if (i + 2 >= text.size()) return std::nullopt;
-    const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes += static_cast<char>(high * 16 + low);
-    i += 2;
-  }
-  if (Escape(bytes) != text) return std::nullopt;
-  return bytes;
-}
-
-// A value as the storage holds it: its kind's letter, a colon, then the value.
-std::string Record(const StoreValue& value) {
-  if (const int* i = std::get_if<int>(&value)) return "i:" + std::to_string(*i);
-  if (const float* f = std::get_if<float>(&value)) {
-    // Nine significant digits bring every float back exactly.
-    char text[32];
-    std::snprintf(text, sizeof text, "f:%.9g", static_cast<double>(*f));
-    return text;
-  }
-  return "s:" + Escape(std::get<std::string>(value));
-}
-
-bool IsNumberStart(char c) { return c == '-' || (c >= '0' && c <= '9'); }
-
-std::optional<StoreValue> ParseRecord(const std::string& record) {
-  if (record.size() < 2 || record[1] != ':') return std::nullopt;
-  const std::string body = record.substr(2);
-  const char* start = body.c_str();
-  char* end = nullptr;
-  switch (record[0]) {
-    case 'i': {
-      if (body.empty() || !IsNumberStart(body[0])) return std::nullopt;
-      errno = 0;
-      const long long value = std::strtoll(start, &end, 10);
-      if (errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return std::nullopt;
-      return StoreValue(static_cast<int>(value));
-    }
-    case 'f': {
-      if (body.empty() || !IsNumberStart(body[0])) return std::nullopt;
-      errno = 0;
-      const float value = std::strtof(start, &end);
-      if (errno != 0 || *end != '\0' || !std::isfinite(value)) return std::nullopt;
-      return StoreValue(value);
-    }
-    case 's': {
-      std::optional<std::string> text = Unescape(body);
-      if (!text) return std::nullopt;
-      return StoreValue(std::move(*text));
-    }
-    default: return std::nullopt;
-  }
-}
-
 // The changes that have not all reached the storage yet, by key (empty: delete the key),
 // after clearing every entry when `eraseAll`.
 struct Pending {
@@ -273,7 +131,7 @@ struct Pending {
 std::string JournalText(const Pending& pending) {
   std::string text = pending.eraseAll ? "A\n" : "";
   for (const auto& [key, value] : pending.changes) {
-    text += value ? "P" + Escape(key) + "\t" + Record(*value) + "\n" : "E" + Escape(key) + "\n";
+    text += value ? "P" + EscapeStoreText(key) + "\t" + StoreRecord(*value) + "\n" : "E" + EscapeStoreText(key) + "\n";
   }
   return text;
 }
@@ -292,11 +150,11 @@ std::optional<Pending> ParseJournal(std::string_view text) {
     if (line.empty() || (line[0] != 'P' && line[0] != 'E')) return std::nullopt;
     const std::size_t tab = line[0] == 'P' ? line.find('\t') : line.size();
     if (tab == std::string_view::npos) return std::nullopt;
-    std::optional<std::string> key = Unescape(line.substr(1, tab - 1));
+    std::optional<std::string> key = UnescapeStoreText(line.substr(1, tab - 1));
     if (!key) return std::nullopt;
     std::optional<StoreValue> value;
     if (line[0] == 'P') {
-      value = ParseRecord(std::string(line.substr(tab + 1)));
+      value = ParseStoreRecord(std::string(line.substr(tab + 1)));
       if (!value) return std::nullopt;
     }
     pending.changes.insert_or_assign(std::move(*key), std::move(value));
@@ -308,7 +166,7 @@ Status Call(Op op, const std::string& key, const std::string& value = {}) {
   return static_cast<Status>(hl_ls_call(op, key.c_str(), value.c_str()));
 }
 
-std::string ItemName(const std::string& key) { return std::string(kPrefix) + Escape(key); }
+std::string ItemName(const std::string& key) { return std::string(kPrefix) + EscapeStoreText(key); }
 
 class LocalStorageBackend final : public StoreBackend {
  public:
@@ -362,7 +220,7 @@ class LocalStorageBackend final : public StoreBackend {
     if (!journaled_ && !pending_.eraseAll && pending_.changes.size() == 1) {
       // One item changes at once in the storage: a lone change needs no journal.
       const auto& [key, value] = *pending_.changes.begin();
-      status = value ? Call(kSet, ItemName(key), Record(*value)) : Call(kRemove, ItemName(key));
+      status = value ? Call(kSet, ItemName(key), StoreRecord(*value)) : Call(kRemove, ItemName(key));
     } else {
       // Until the journal is gone, a reopened store replays it over the entries, so every
       // change in it counts from the moment it is stored, however far its entries got.
@@ -370,7 +228,7 @@ class LocalStorageBackend final : public StoreBackend {
       if (status == kDone) journaled_ = true;
       if (status == kDone && pending_.eraseAll) status = Call(kClearBut, std::string(kPrefix), kJournal);
       for (auto it = pending_.changes.begin(); status == kDone && it != pending_.changes.end(); ++it) {
-        status = it->second ? Call(kSet, ItemName(it->first), Record(*it->second)) : Call(kRemove, ItemName(it->first));
+        status = it->second ? Call(kSet, ItemName(it->first), StoreRecord(*it->second)) : Call(kRemove, ItemName(it->first));
       }
       if (status == kDone) status = Call(kRemove, kJournal);
       if (status == kDone) journaled_ = false;
@@ -427,9 +285,9 @@ std::unique_ptr<StoreBackend> OpenLocalStorageStore() {
       continue;
     }
     if (*name == kProbe) continue;
-    std::optional<std::string> key = Unescape(std::string_view(*name).substr(kPrefix.size()));
+    std::optional<std::string> key = UnescapeStoreText(std::string_view(*name).substr(kPrefix.size()));
     const std::optional<std::string> record = Read(-1, *name);
-    std::optional<StoreValue> value = record ? ParseRecord(*record) : std::nullopt;
+    std::optional<StoreValue> value = record ? ParseStoreRecord(*record) : std::nullopt;
     if (!key || !value) {
       ++skipped;
       continue;
@@ -476,10 +334,5 @@ std::unique_ptr<StoreBackend> OpenLocalStorageStore() {
   return backend;
 }
 
-bool InstallBrowserStore() {
-  SaveStore::UseBackend(OpenLocalStorageStore());
-  hl_ls_ask_to_persist();
-  return SaveStore::IsPersistent();
-}
 
 }  // namespace hl

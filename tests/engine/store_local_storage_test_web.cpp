@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log/debug.h"
+#include "engine/store/indexed_db_store.h"
 #include "engine/store/local_storage_store.h"
 #include "engine/store/save_store.h"
 #include "tests/engine/store_cases.h"

@@ -15,6 +15,7 @@ import {
   siteExists,
   skipPrologue,
   waitFirstFrame,
+  waitStored,
   waitUi,
 } from './harness.mjs';
 
@@ -109,21 +110,38 @@ describe('faults met by a working browser', () => {
       name: 'no storage at all',
       says: /no storage.*memory store/,
       refuse: () => {
-        Object.defineProperty(window, 'localStorage', {
-          configurable: true,
-          get: () => {
-            throw new DOMException('The page has no storage.', 'SecurityError');
-          },
-        });
+        for (const name of ['localStorage', 'indexedDB']) {
+          Object.defineProperty(window, name, {
+            configurable: true,
+            get: () => {
+              throw new DOMException('The page has no storage.', 'SecurityError');
+            },
+          });
+        }
       },
     },
     {
       name: 'a full storage',
       says: /storage is full/,
       refuse: () => {
-        Storage.prototype.setItem = () => {
-          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        // Full until the test makes room (hlTestFull = false).
+        window.hlTestFull = true;
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          if (window.hlTestFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+          return put.apply(this, args);
         };
+      },
+      // Room again: every change that waited lands, and the log says so.
+      freed: async (page, log) => {
+        await page.evaluate(() => {
+          window.hlTestFull = false;
+        });
+        const store = await dumpStore(page);
+        const ints = Object.entries(store).filter(([, entry]) => entry.kind === 'int');
+        assert.ok(ints.length > 0);
+        await waitStored(page, (items) => ints.every(([key, entry]) => items[key] === `i:${entry.value}`), 'the waiting changes', 8000);
+        assert.equal(log.filter((line) => /took the waiting changes/.test(line)).length, 1, log.join('\n'));
       },
     },
   ];
@@ -143,12 +161,52 @@ describe('faults met by a working browser', () => {
       );
       await screenshot(page, `fault-storage-${c.name.replace(/ /g, '-')}`);
       assert.ok(notice.alpha > 0);
+      // Clear of the buttons a player reaches for at that moment.
+      const ui = await dumpUi(page);
+      const [nx, ny, nw, nh] = (elementAt(ui, 'NoticeCanvas/StorageNotice/Banner') || notice).rect;
+      for (const path of ['LoadingCanvas/Loading/ButtonSkip', 'TitleCanvas/Title/ButtonSetting']) {
+        const button = elementAt(ui, path);
+        assert.ok(button, `${path} is on screen`);
+        const [bx, by, bw, bh] = button.rect;
+        assert.ok(bx >= nx + nw || bx + bw <= nx || by >= ny + nh || by + bh <= ny, `the notice covers ${path}`);
+      }
       await skipPrologue(page);
       await waitUi(page, (ui) => elementAt(ui, 'StoryCanvas/Story'), 'the first story');
       assert.equal(log.filter((line) => c.says.test(line)).length, 1, log.join('\n'));
+      if (c.freed) await c.freed(page, log);
       await context.close();
     });
   }
+
+  it('reads items damaged by hand in IndexedDB as defaults, saying so once', async () => {
+    const { page, log } = await pageWithStorage({ 'harborlight:KEY_COIN_AMOUNT': 'i:250' });
+    await page.goto(server.url);
+    await waitFirstFrame(page);
+    await waitStored(page, (items) => items.KEY_COIN_AMOUNT === 'i:250', 'the save in IndexedDB');
+    await page.evaluate(
+      () =>
+        new Promise((resolve, reject) => {
+          const request = indexedDB.open('harborlight', 1);
+          request.onsuccess = () => {
+            const tx = request.result.transaction('items', 'readwrite');
+            tx.objectStore('items').put('{"story":3}', 'KEY_StoryIndex');
+            tx.objectStore('items').put(42, 'KEY_Player_HPLevel');
+            tx.objectStore('items').put('i:7', 'bad%escape');
+            tx.oncomplete = () => resolve();
+            tx.onabort = () => reject(tx.error);
+          };
+        }),
+    );
+    log.length = 0;
+    await page.reload();
+    await waitFirstFrame(page);
+    const store = await dumpStore(page);
+    await page.context().close();
+    assert.equal(store.KEY_COIN_AMOUNT.value, 250);
+    assert.equal(store.KEY_StoryIndex, undefined);
+    assert.equal(store.KEY_Player_HPLevel, undefined);
+    assert.equal(log.filter((line) => /Save store: skipped 3 items/.test(line)).length, 1, log.join('\n'));
+  });
 
   it('says on the page that an asset failed to load, and does not hang', async () => {
     const context = await browser.newContext({ ...phone, serviceWorkers: 'block' });

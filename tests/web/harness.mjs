@@ -1,8 +1,9 @@
 // What every browser test and the measurements share: the built site served on the loopback
 // address, Debian's chromium with a phone's screen and touch, and ways to read and touch the
 // game through its two test hooks.
+import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, mkdirSync, readFileSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -33,7 +34,10 @@ const contentTypes = {
 // A plain static server for `root`, as any host of the page would be: every file as it is on
 // disk, revalidated on each request so a new build is seen at once.
 export async function serveSite(root = siteDir) {
+  // Every path asked for, in order, for checks on what a visit downloads.
+  const requests = [];
   const server = createServer((request, response) => {
+    requests.push(request.url);
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -61,7 +65,7 @@ export async function serveSite(root = siteDir) {
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, close: () => new Promise((done) => server.close(done)) };
+  return { url, requests, close: () => new Promise((done) => server.close(done)) };
 }
 
 export function chromiumArgs(extra = []) {
@@ -86,6 +90,43 @@ export function launchBrowser(extra = []) {
     executablePath: process.env.HL_CHROMIUM || '/usr/bin/chromium',
     args: chromiumArgs(extra),
   });
+}
+
+// A browser in a process of its own, with its profile in `profileDir`, that `kill()` ends with
+// SIGKILL (the whole process group) as a phone's system ends a browser: no page is told.
+// `context` is the profile's own, which keeps its storage on disk.
+export async function launchKillable(profileDir) {
+  const portFile = join(profileDir, 'DevToolsActivePort');
+  rmSync(portFile, { force: true });
+  const child = spawn(
+    process.env.HL_CHROMIUM || '/usr/bin/chromium',
+    chromiumArgs([`--user-data-dir=${profileDir}`, '--remote-debugging-port=0', 'about:blank']),
+    { detached: true, stdio: 'ignore' },
+  );
+  const exited = new Promise((done) => child.once('exit', done));
+  const kill = async () => {
+    try {
+      process.kill(-child.pid, 'SIGKILL');
+    } catch {
+      return;
+    }
+    await exited;
+  };
+  try {
+    const end = Date.now() + 20000;
+    let port = 0;
+    while (!port) {
+      if (existsSync(portFile)) port = Number(readFileSync(portFile, 'utf8').split('\n')[0]) || 0;
+      if (port) break;
+      if (Date.now() > end) throw new Error('chromium did not open its debugging port');
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
+    return { context: browser.contexts()[0], kill };
+  } catch (error) {
+    await kill();
+    throw error;
+  }
 }
 
 // Every console error and uncaught exception of a page, with where it came from.
@@ -223,15 +264,40 @@ export async function showPage(page) {
   });
 }
 
+// The game's items as the page's IndexedDB holds them, by name (an entry's escaped key).
 export function storedItems(page) {
-  return page.evaluate(() => {
-    const items = {};
-    for (let i = 0; i < localStorage.length; ++i) {
-      const key = localStorage.key(i);
-      if (key.startsWith('harborlight:')) items[key] = localStorage.getItem(key);
-    }
-    return items;
-  });
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('harborlight', 1);
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const tx = db.transaction('items', 'readonly');
+          const keys = tx.objectStore('items').getAllKeys();
+          const values = tx.objectStore('items').getAll();
+          tx.oncomplete = () => {
+            const items = {};
+            keys.result.forEach((key, i) => {
+              if (!key.startsWith('%')) items[key] = values.result[i];
+            });
+            db.close();
+            resolve(items);
+          };
+        };
+      }),
+  );
+}
+
+// Polls the stored items until `test` accepts them (the store writes a moment after a change).
+export async function waitStored(page, test, what, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const items = await storedItems(page);
+    if (test(items)) return items;
+    if (Date.now() > end) throw new Error(`timed out after ${timeout} ms waiting for ${what}: ${JSON.stringify(items)}`);
+    await page.waitForTimeout(50);
+  }
 }
 
 export function siteExists(root = siteDir) {

@@ -18,6 +18,7 @@ import {
   showPage,
   skipPrologue,
   storedItems,
+  waitStored,
   tapElement,
   waitElement,
   waitFirstFrame,
@@ -149,11 +150,16 @@ describe('the game on a phone', () => {
     const before = await storedItems(page);
     await hidePage(page);
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true })));
-    const hidden = await storedItems(page);
+    // Going away stamped the time, and the disk has it at once.
+    const hidden = await waitStored(
+      page,
+      (items) => items.Key_next_date_reward !== before.Key_next_date_reward,
+      'the time stamped on going away',
+      1000,
+    );
     const store = await dumpStore(page);
-    // Every value the game keeps is in the browser's storage, and going away stamped the time.
-    for (const key of Object.keys(store)) assert.ok(`harborlight:${key}` in hidden, `${key} is in localStorage`);
-    assert.notEqual(hidden['harborlight:Key_next_date_reward'], before['harborlight:Key_next_date_reward']);
+    // Every value the game keeps is in the browser's storage.
+    for (const key of Object.keys(store)) assert.ok(key in hidden, `${key} is in IndexedDB`);
     await screenshot(page, '10-hidden');
 
     await showPage(page);
