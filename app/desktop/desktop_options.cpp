@@ -37,7 +37,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (name != "--lang" && name != "--store" && name != "--window" && name != "--frames" &&
-        name != "--input") {
+        name != "--input" && name != "--export-save" && name != "--import-save") {
       error = arg.rfind("--", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + arg + "\"";
       return false;
     }
@@ -63,6 +63,9 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
     } else if (name == "--input") {
       if (value.empty()) return bad("a path");
       options.input = value;
+    } else if (name == "--export-save" || name == "--import-save") {
+      if (value.empty()) return bad("a file");
+      (name == "--export-save" ? options.exportSave : options.importSave) = value;
     } else if (name == "--frames") {
       if (!ParseCount(value, 0, 1000000000L, options.frames)) return bad("a whole number from 0");
     } else {
@@ -88,10 +91,15 @@ std::string DesktopUsage() {
          "                   always printed)\n"
          "  --input FILE     scripted pointer events by game frame, as harborlight-sim --input reads them\n"
          "  --frame-report   each second, a line on standard error: frames stepped and drawn, CPU time\n"
+         "  --export-save FILE  write the save as a save code to FILE (- for the terminal) and quit;\n"
+         "                   the game's page imports it from its settings\n"
+         "  --import-save FILE  replace the save by the save code in FILE (exported by the page's\n"
+         "                   settings or by --export-save) and quit; a code that is not a whole\n"
+         "                   save changes nothing\n"
          "  --help           print this text\n"
          "\n"
-         "Exit status: 0 after quitting, 2 for a bad option, no display, no GL ES 3.0, or content\n"
-         "that cannot be played.\n";
+         "Exit status: 0 after quitting, 2 for a bad option, no display, no GL ES 3.0, content\n"
+         "that cannot be played, or a save code that cannot be read or written.\n";
 }
 
 std::string DefaultStorePath(const char* xdgDataHome, const char* home) {

@@ -21,6 +21,10 @@ struct DesktopOptions {
   // Each second of real time, one line on standard error: the game frames stepped, the frames
   // drawn and the CPU time the process used.
   bool frameReport = false;
+  // Write the save as a save code to this file ("-": standard output) and quit, no window.
+  std::optional<std::string> exportSave;
+  // Replace the save by the save code in this file, checked whole first, and quit, no window.
+  std::optional<std::string> importSave;
 };
 
 // Reads "--name value" and "--name=value"; false with `error` set for a bad option.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/store/save_code.h"
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/ui/ui_atlas.h"
@@ -175,6 +177,47 @@ bool LoadInput(const desktop::DesktopOptions& options, std::optional<hl::InputSc
   return true;
 }
 
+// --export-save and --import-save: the save as a save code, the same form the game's page
+// writes and reads, with no window.
+int TransferSave(const desktop::DesktopOptions& options) {
+  OpenStore(options);
+  if (options.importSave) {
+    std::ifstream in(*options.importSave, std::ios::binary);
+    if (!in) {
+      Say("the save code " + *options.importSave + " cannot be read");
+      return kExitCannotRun;
+    }
+    // Read no further than a save can be long: the file may be a device that never ends.
+    std::string text(std::size_t{8} << 20, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.peek() != std::char_traits<char>::eof()) text += "too long";
+    const hl::SaveCodeRead read = hl::ReadSaveCode(text);
+    if (read.fault != hl::SaveCodeFault::None) {
+      Say(*options.importSave + " holds no save to import (" + read.detail + "); the save is as it was");
+      return kExitCannotRun;
+    }
+    hl::ReplaceSaveStore(read.entries);
+    Say("the save now holds the " + std::to_string(read.entries.size()) + " entries of " + *options.importSave);
+  }
+  if (options.exportSave) {
+    const std::string code = hl::ExportSaveCode(hl::SaveStore::Entries()) + "\n";
+    if (*options.exportSave == "-") {
+      std::fputs(code.c_str(), stdout);
+    } else {
+      std::ofstream out(*options.exportSave, std::ios::binary | std::ios::trunc);
+      out << code;
+      out.close();
+      if (!out) {
+        Say("the save code cannot be written to " + *options.exportSave);
+        return kExitCannotRun;
+      }
+    }
+  }
+  hl::SaveStore::UseBackend(nullptr);
+  return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,8 +235,11 @@ int main(int argc, char** argv) {
   }
   hl::Debug::SetVerbose(options.verbose);
 
+  if (options.exportSave || options.importSave) return TransferSave(options);
+
   std::optional<hl::InputScriptPlayer> input;
   if (!LoadInput(options, input)) return kExitCannotRun;
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   if (!glfwInit()) {

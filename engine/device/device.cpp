@@ -16,6 +16,7 @@ struct DeviceState {
   std::string model = "Desktop";
   std::optional<std::string> language;
   std::function<void()> vibrate;
+  std::function<void(bool)> moveSave;
 };
 
 DeviceState& State() {
@@ -64,5 +65,13 @@ void Device::Vibrate() {
 }
 
 void Device::SetVibrateHandler(std::function<void()> handler) { State().vibrate = std::move(handler); }
+
+bool Device::CanMoveSave() { return static_cast<bool>(State().moveSave); }
+
+void Device::MoveSave(bool importing) {
+  if (State().moveSave) State().moveSave(importing);
+}
+
+void Device::SetMoveSaveHandler(std::function<void(bool)> handler) { State().moveSave = std::move(handler); }
 
 }  // namespace hl

@@ -34,6 +34,13 @@ class Device {
   static void Vibrate();
   // An empty handler removes it.
   static void SetVibrateHandler(std::function<void()> handler);
+
+  // Where the platform lets the player carry the save to another device: opens its way to
+  // export the save, or to import one (`importing`). Without a handler there is no such way.
+  static bool CanMoveSave();
+  static void MoveSave(bool importing);
+  // An empty handler removes it.
+  static void SetMoveSaveHandler(std::function<void(bool importing)> handler);
 };
 
 }  // namespace hl

@@ -3,6 +3,7 @@
 #include "game/ui/button_assistant.h"
 #include "game/ui/custom_sprite_animation.h"
 #include "game/ui/localize.h"
+#include "game/ui/save_move_button.h"
 #include "game/ui/screen_adjusters.h"
 #include "game/ui/storage_notice.h"
 #include "game/ui/tutorial_pointers.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents(hl::ComponentRegistry& registry) {
   registry.Register<TopBanner>();
   registry.Register<BotBanner>();
   registry.Register<StorageNotice>();
+  registry.Register<SaveMoveButton>();
 }
 
 }  // namespace game

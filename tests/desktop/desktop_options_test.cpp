@@ -20,6 +20,9 @@ TEST_CASE("the desktop options read the language, store, window and frames") {
   CHECK(options.height == 540);
   CHECK(options.frames == 5);
   CHECK(options.verbose);
+  REQUIRE(ParseDesktopOptions({"--export-save", "-", "--import-save=in.txt"}, options, help, error));
+  CHECK(options.exportSave == "-");
+  CHECK(options.importSave == "in.txt");
 
   DesktopOptions defaults;
   REQUIRE(ParseDesktopOptions({}, defaults, help, error));
@@ -32,7 +35,7 @@ TEST_CASE("the desktop options read the language, store, window and frames") {
 TEST_CASE("a bad desktop option is named") {
   const std::vector<std::vector<std::string>> cases = {
       {"--lang", "fr"}, {"--window", "0x960"}, {"--window", "540"}, {"--frames", "-1"},
-      {"--store", ""},  {"--lang"},            {"--fullscreen"},    {"stray"}};
+      {"--store", ""},  {"--lang"},            {"--fullscreen"},    {"stray"}, {"--import-save"}, {"--export-save", ""}};
   for (const auto& args : cases) {
     CAPTURE(args.front());
     DesktopOptions options;
