@@ -26,7 +26,9 @@
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "engine/store/local_storage_store.h"
+#include "engine/store/indexed_db_store.h"
+#include "engine/store/save_code.h"
+#include "engine/store/save_store.h"
 #include "engine/ui/ui_atlas.h"
 #include "engine/ui/ui_system.h"
 
@@ -106,6 +108,7 @@ void GoAway(Page& page) {
   page.paused = true;
   page.scene->Pause(true);
   hl::Audio::Suspend(true);
+  web::SleepSound(true);
 }
 
 // The world and interface drawn on a fresh context; false, with `error` set, when that fails.
@@ -199,6 +202,7 @@ EM_BOOL Frame(double time, void*) {
     page.pacer.Reset();
     page.last = now;
     hl::Audio::Suspend(false);
+    web::SleepSound(false);
     page.scene->Pause(false);
   }
   const int steps = page.hidden ? 0 : page.pacer.StepsFor(now - page.last);
@@ -212,7 +216,7 @@ EM_BOOL Frame(double time, void*) {
     std::string error;
     if (!MakeRenderer(page, error)) {
       hl::Debug::LogError("The picture cannot be drawn again after the browser reset it: " + error);
-      web::ShowMessage("The game's picture could not be restored. Reload the page to play on; your progress is saved.");
+      web::ShowFault("picture", error);
       page.scene->Pause(true);
       return EM_FALSE;
     }
@@ -271,11 +275,13 @@ bool OpenContext() {
   return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-bool Start(Page& page, std::string& error) {
+// `fault` says which of the page's messages fits when it fails.
+bool Start(Page& page, std::string& error, const char*& fault) {
   // Sized before the context exists, so the drawing buffer is made once at the screen's size.
   FitCanvas(page);
   if (!OpenContext()) {
-    error = "This browser cannot show the game: it needs WebGL 2, which is missing or switched off.";
+    error = "WebGL 2 is missing or switched off";
+    fault = "webgl";
     return false;
   }
   hl::Resources::SetContentRoot(kContentRoot);
@@ -291,6 +297,9 @@ bool Start(Page& page, std::string& error) {
   hl::Device::SetLanguage(web::BrowserLanguage());
   hl::Device::SetModel(web::BrowserModel());
   hl::Device::SetVibrateHandler(web::Vibrate);
+  hl::Device::SetMoveSaveHandler([](bool importing) {
+    web::OpenSaveMove(importing, importing ? std::string() : hl::ExportSaveCode(hl::SaveStore::Entries()));
+  });
 
   page.scene = std::make_unique<hl::Scene>(static_cast<std::uint64_t>(emscripten_get_now() * 1000.0));
   const double started = emscripten_get_now();
@@ -321,12 +330,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* hl_web_dump_ui() {
   return page.dump.c_str();
 }
 
+// A save code the player gave to import: 0 when it replaced the store (the page then starts
+// again from it), else what is wrong with it (1: not a save, 2: of a later version, 3:
+// damaged), and the store is as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE int hl_web_import_save(const char* text) {
+  const hl::SaveCodeRead read = hl::ReadSaveCode(text ? text : "");
+  if (read.fault != hl::SaveCodeFault::None) {
+    hl::Debug::LogWarning("Save import refused: " + read.detail + "; the save is as it was");
+    return read.fault == hl::SaveCodeFault::NotASave ? 1 : read.fault == hl::SaveCodeFault::Newer ? 2 : 3;
+  }
+  hl::ReplaceSaveStore(read.entries);
+  hl::Debug::Log("Save import: the save now holds the " + std::to_string(read.entries.size()) + " imported entries");
+  return 0;
+}
+
 int main() {
   Page& page = ThePage();
   std::string error;
-  if (!Start(page, error)) {
+  const char* fault = "start";
+  if (!Start(page, error, fault)) {
     hl::Debug::LogError(error);
-    web::ShowMessage(error);
+    web::ShowFault(fault, error);
     return 1;
   }
   emscripten_request_animation_frame_loop(Frame, nullptr);

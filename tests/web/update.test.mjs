@@ -33,6 +33,29 @@ describe('a new build of the site', () => {
     if (copy) rmSync(copy, { recursive: true, force: true });
   });
 
+  it('downloads each of the game\'s files once on a first visit, for the page and the offline copy', async () => {
+    const context = await browser.newContext({ ...phone, locale: 'en-US' });
+    const page = await context.newPage();
+    server.requests.length = 0;
+    await page.goto(server.url);
+    await waitFirstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const { files } = JSON.parse(readFileSync(join(copy, 'files.json'), 'utf8'));
+    const wanted = ['harborlight.wasm', ...files.map(([path]) => path)];
+    const counts = {};
+    for (const url of server.requests) counts[url.replace(/^\//, '')] = (counts[url.replace(/^\//, '')] || 0) + 1;
+    const twice = wanted.filter((path) => counts[path] !== 1).map((path) => `${path}: ${counts[path] || 0}`);
+    assert.deepEqual(twice, []);
+    // And the offline copy has them all.
+    const kept = await page.evaluate(async (paths) => {
+      const cache = await caches.open((await caches.keys()).find((name) => name.startsWith('harborlight-')));
+      const found = await Promise.all(paths.map((path) => cache.match(path)));
+      return found.filter((response) => !response).length;
+    }, wanted);
+    assert.equal(kept, 0);
+    await context.close();
+  });
+
   it("replaces the old offline copy with the new build's", async () => {
     const context = await browser.newContext({ ...phone, locale: 'en-US' });
     const page = await context.newPage();
@@ -53,8 +76,9 @@ describe('a new build of the site', () => {
     await page.reload();
     await waitFirstFrame(page);
     // The browser looks for a new service worker on a schedule of its own (this chromium not
-    // within seconds of a visit); the test asks at once. The new one fills its cache and takes
-    // over, and the old cache goes.
+    // within seconds of a visit). The page asks once the game runs, but this headless
+    // chromium leaves that ask unanswered; the test asks as the page does. The new worker
+    // fills its cache and takes over, and the old cache goes.
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     const end = Date.now() + 30000;
     while ((await caches()).join() !== renamed) {

@@ -15,14 +15,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path out(argv[1]);
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
-  for (const int size : {192, 512}) {
-    const std::string path = (out / ("icon-" + std::to_string(size) + ".png")).string();
-    const std::vector<std::uint8_t> png = tools::art::EncodePng(tools::art::AppIcon(size));
-    if (png.empty() || !tools::art::WriteFileBytes(path, png)) {
-      std::fprintf(stderr, "art: cannot write the icon %s\n", path.c_str());
-      return 1;
+  for (const bool maskable : {false, true}) {
+    for (const int size : {192, 512}) {
+      const std::string name = std::string(maskable ? "icon-maskable-" : "icon-") + std::to_string(size) + ".png";
+      const std::string path = (out / name).string();
+      const tools::art::Image icon = maskable ? tools::art::AppIcon(size) : tools::art::RoundedAppIcon(size);
+      const std::vector<std::uint8_t> png = tools::art::EncodePng(icon);
+      if (png.empty() || !tools::art::WriteFileBytes(path, png)) {
+        std::fprintf(stderr, "art: cannot write the icon %s\n", path.c_str());
+        return 1;
+      }
+      std::printf("art: icon %s, %zu KB\n", name.c_str(), png.size() / 1024);
     }
-    std::printf("art: icon %dx%d, %zu KB\n", size, size, png.size() / 1024);
   }
   return 0;
 }

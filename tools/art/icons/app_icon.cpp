@@ -1,5 +1,6 @@
 #include "tools/art/icons/app_icon.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/art/raster/canvas.h"
@@ -104,6 +105,23 @@ Image AppIcon(int size) {
   Lighthouse(p);
   Waves(p);
   return canvas.ToImage();
+}
+
+Image RoundedAppIcon(int size) {
+  Image image = AppIcon(size);
+  const float radius = 0.2f * size;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      // Distance past the rounded corner's arc, from the pixel's centre; a pixel's width of
+      // soft edge.
+      const float dx = std::max(0.f, std::abs(x + 0.5f - size * 0.5f) - (size * 0.5f - radius));
+      const float dy = std::max(0.f, std::abs(y + 0.5f - size * 0.5f) - (size * 0.5f - radius));
+      const float cover = std::clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
+      std::uint8_t& alpha = image.At(x, y)[3];
+      alpha = static_cast<std::uint8_t>(std::lround(alpha * cover));
+    }
+  }
+  return image;
 }
 
 }  // namespace tools::art
