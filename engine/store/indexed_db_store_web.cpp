@@ -110,7 +110,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void hl_store_idb_state(int nowFailing) {
     hl::Debug::LogError("Save store write failed in the browser's storage (" + Reason(1) +
                         "); the changes wait in memory and are written once the storage can take them");
   } else if (!nowFailing && failing) {
-    hl::Debug::Log("Save store: the browser's storage took the waiting changes");
+    // Said where the refusal was said, so a reader of the console sees that it is over.
+    hl::Debug::LogWarning("Save store: the browser's storage took the waiting changes");
   }
   failing = nowFailing != 0;
 }

@@ -238,7 +238,7 @@ class LocalStorageBackend final : public StoreBackend {
       return false;
     }
     pending_ = {};
-    if (failing_) Debug::Log("Save store: the browser's storage took the waiting changes");
+    if (failing_) Debug::LogWarning("Save store: the browser's storage took the waiting changes");
     failing_ = false;
     return true;
   }

@@ -55,7 +55,7 @@ describe('the game on a phone', () => {
 
   after(() => site?.close());
 
-  it('loads with no console error and offers only the two test hooks', async () => {
+  it('loads with no console error and offers only the test hooks', async () => {
     await page.goto(site.server.url);
     await waitFirstFrame(page);
     const canvas = await page.evaluate(() => {
@@ -69,7 +69,7 @@ describe('the game on a phone', () => {
     assert.deepEqual({ cssWidth: canvas.cssWidth, cssHeight: canvas.cssHeight }, { cssWidth: 390, cssHeight: 844 });
     const shrink = Math.sqrt(2.1e6 / (1170 * 2532));
     assert.ok(Math.abs(canvas.width - 1170 * shrink) <= 1 && Math.abs(canvas.height - 2532 * shrink) <= 1, `${canvas.width}x${canvas.height}`);
-    assert.deepEqual(await page.evaluate(() => Object.keys(window.harborlight).sort()), ['dumpStore', 'dumpUi']);
+    assert.deepEqual(await page.evaluate(() => Object.keys(window.harborlight).sort()), ['dumpStore', 'dumpUi', 'framesDrawn']);
     assert.equal(await page.evaluate(() => typeof window.Module), 'undefined');
     assert.equal(await page.locator('#message').isHidden(), true);
     assert.deepEqual(errors, []);
