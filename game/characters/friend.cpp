@@ -25,13 +25,6 @@ void Friend::MarkTaken(TheTree& plant) { plant.IsEdwardFocus = true; }
 
 void Friend::MarkTaken(TheChicken& animal) { animal.IsEdwardFocus = true; }
 
-void Friend::FallWithParty() {
-  if (Player* hero = Player::Instance()) hero->Die();
-  if (UserData::IsUnlockElina() == 1) {
-    if (CompanionLink* elina = CompanionLink::Of(Who::Elina)) elina->Die();
-  }
-}
-
 int Friend::HPLevelNow() const { return UserData::HPLevel_Friend(); }
 int Friend::AttackLevelNow() const { return UserData::AttackPowerLevel_Friend(); }
 int Friend::DefenceLevelNow() const { return UserData::DefencePowerLevel_Friend(); }

@@ -22,7 +22,6 @@ class Friend : public FriendBase<Friend> {
   bool Passes(const TheChicken& animal) const override;
   void MarkTaken(TheTree& plant) override;
   void MarkTaken(TheChicken& animal) override;
-  void FallWithParty() override;
   hl::Vec3 RevivePoint() const override { return firstPoint; }
   int HPLevelNow() const override;
   int AttackLevelNow() const override;

@@ -11,7 +11,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "game/characters/food_heal.h"
 #include "game/characters/friend.h"
 #include "game/characters/friend_elina.h"
 #include "game/characters/player.h"
@@ -385,37 +384,9 @@ void FriendBase<Self>::PlayAnimThuHoach(hl::Vec3 targetPosition) {
 // --- Stats, food and the bar ---
 
 template <class Self>
-void FriendBase<Self>::UpdateAttackPowerLevel(int level) {
-  AttackPower = 9.f + 0.5f * static_cast<float>(level);
-}
-
-template <class Self>
-void FriendBase<Self>::UpdateDefencePowerLevel(int level) {
-  DefencePower = 2.f + 0.5f * static_cast<float>(level);
-}
-
-template <class Self>
-void FriendBase<Self>::UpdateHPLevel(int level) {
-  const float oldDefault = DefaultHP;
-  DefaultHP = 90.f + 10.f * static_cast<float>(level);
-  if (HP >= oldDefault) HP = DefaultHP;
-  UpdateBar();
-}
-
-template <class Self>
 void FriendBase<Self>::UseFood(ItemType itemType) {
   PlayHealing();
-  if (itemType == ItemType::FOOD_FOOD) {
-    const GameManager* gm = GameManager::Instance();
-    HP = std::min(HP + 5.f * RawHeal(gm ? gm->CookItemType : ItemType::Tomato), DefaultHP);
-  } else if (itemType == ItemType::HEAL_BOX) {
-    HP = std::min(HP + 0.5f * DefaultHP, DefaultHP);
-  } else if (HP < DefaultHP) {
-    HP = std::min(HP + RawHeal(itemType), DefaultHP);
-  } else {
-    HP = DefaultHP;
-  }
-  UpdateBar();
+  Heal(itemType);
 }
 
 template <class Self>
@@ -425,22 +396,6 @@ void FriendBase<Self>::PlayHealing() {
   }
 }
 
-template <class Self>
-void FriendBase<Self>::UpdateBar() {
-  // A damaged save can hold a level that leaves no hit points: an empty bar, not NaN.
-  barFill_ = DefaultHP > 0.f ? HP / DefaultHP : 0.f;
-  if (hl::GameObject* bar = fillSprite.get()) {
-    if (auto* renderer = bar->GetComponent<hl::Renderer>()) renderer->material().SetFloat("_Cutoff", barFill_);
-  }
-}
-
-template <class Self>
-float FriendBase<Self>::GetFillSpriteValue() const {
-  const hl::GameObject* bar = fillSprite.get();
-  const auto* renderer = bar ? bar->GetComponent<hl::Renderer>() : nullptr;
-  return renderer ? renderer->material().GetFloat("_Cutoff") : barFill_;
-}
-
 // --- Damage, death and revival ---
 
 template <class Self>
@@ -448,13 +403,7 @@ void FriendBase<Self>::AttackedByEnemy(float value) {
   if (friendState == CompanionState::Die) return;
   friendState = CompanionState::Attack;
   needFocusTargetNow = true;
-  // A blow weaker than the defence does nothing; it never heals.
-  HP -= std::max(value - DefencePower, 0.f);
-  UpdateBar();
-  if (HP < 0.f) {
-    Die();
-    FallWithParty();
-  }
+  if (TakeBlow(value)) Party::FallTogether(*this);
 }
 
 template <class Self>
@@ -485,9 +434,7 @@ template <class Self>
 void FriendBase<Self>::ResetMe() {
   if (hl::CharacterController* mover = characterController.get()) mover->SetEnabled(true);
   this->StartRoutine(DelayExtension::DelayMethod(*this, kReviveDelay, [this] {
-    DefaultHP = 100.f;
-    HP = 100.f;
-    UpdateHPLevel(HPLevelNow());
+    Refill(HPLevelNow());
     PlayHealing();
     if (hl::GameObject* bar = fillSprite.get()) bar->SetActive(true);
     friendState = CompanionState::Idle;

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
+#include "game/characters/fighter.h"
 #include "game/foundation/companion_link.h"
 #include "game/foundation/item_type.h"
 #include "game/foundation/scene_references.h"
@@ -41,7 +42,7 @@ enum class CompanionState : int {
 // when the party eats and fall and revive with the party. Each companion fills in the few
 // places where the two differ.
 template <class Self>
-class FriendBase : public SingletonComponent<Self>, public CompanionLink {
+class FriendBase : public SingletonComponent<Self>, public CompanionLink, public Fighter {
   using Base = SingletonComponent<Self>;
 
  public:
@@ -62,11 +63,6 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   hl::Handle<hl::Animator> animator;
   float playerSpeed = 7.f;
   float increaseSpeed = 0.f;
-  hl::Handle<hl::GameObject> fillSprite;
-  float DefaultHP = 100.f;
-  float HP = 100.f;
-  float AttackPower = 10.f;
-  float DefencePower = 3.f;
   hl::Handle<hl::GameObject> healingEffectFriend;
   hl::Vec3 firstPoint{0.f};
   CompanionState friendState = CompanionState::Idle;
@@ -77,11 +73,8 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   bool isAnimPlaying = false;
 
   void SetAnim(std::string_view anim);
-  void UpdateAttackPowerLevel(int level);
-  void UpdateHPLevel(int level);
-  void UpdateDefencePowerLevel(int level);
   void UseFood(ItemType itemType);
-  float GetFillSpriteValue() const override;
+  float GetFillSpriteValue() const override { return Fighter::GetFillSpriteValue(); }
   void PlayAnimThuHoach(hl::Vec3 targetPosition);
   void AttackedByEnemy(float value) override;
   void Die() override;
@@ -107,7 +100,6 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   virtual bool Passes(const TheChicken& animal) const = 0;
   virtual void MarkTaken(TheTree& plant) = 0;
   virtual void MarkTaken(TheChicken& animal) = 0;
-  virtual void FallWithParty() = 0;
   virtual hl::Vec3 RevivePoint() const = 0;
   virtual int HPLevelNow() const = 0;
   virtual int AttackLevelNow() const = 0;
@@ -134,12 +126,10 @@ class FriendBase : public SingletonComponent<Self>, public CompanionLink {
   void ApproachAnimal();
   void ApproachPlant();
   void Leash(float distance);
-  void UpdateBar();
   void PlayHealing();
   void TurnModelTowards(hl::Vec3 point);
 
   hl::Handle<hl::GameObject> ragdoll_;
-  float barFill_ = 1.f;
   bool subscribed_ = false;
   bool referencesNoted_ = false;
   hl::Handle<GameManager> foodSource_;

@@ -51,11 +51,6 @@ bool FriendElina::Passes(const TheTree& plant) const { return plant.IsPlayerFocu
 
 bool FriendElina::Passes(const TheChicken& animal) const { return animal.IsPlayerFocus || animal.IsEdwardFocus; }
 
-void FriendElina::FallWithParty() {
-  if (Player* hero = Player::Instance()) hero->Die();
-  if (CompanionLink* edward = CompanionLink::Of(Who::Edward)) edward->Die();
-}
-
 void FriendElina::AfterStep() {
   const hl::GameObject* edward = friendEdward.get();
   if (!edward) return;

@@ -31,7 +31,6 @@ class FriendElina : public FriendBase<FriendElina> {
   bool Passes(const TheChicken& animal) const override;
   void MarkTaken(TheTree&) override {}
   void MarkTaken(TheChicken&) override {}
-  void FallWithParty() override;
   hl::Vec3 RevivePoint() const override { return playerPoint; }
   int HPLevelNow() const override;
   int AttackLevelNow() const override;

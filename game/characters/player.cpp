@@ -18,7 +18,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/audio/bgm_manager.h"
 #include "game/audio/se_manager.h"
-#include "game/characters/food_heal.h"
 #include "game/characters/side_points.h"
 #include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"
@@ -40,11 +39,6 @@ constexpr hl::Vec3 kModelScale{5.f, 5.f, 5.f};
 
 void PlaySE(const char* name) {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(name, 0.f, 1.f, 1.f);
-}
-
-void SetBarFill(hl::GameObject* bar, float fill) {
-  if (!bar) return;
-  if (auto* renderer = bar->GetComponent<hl::Renderer>()) renderer->material().SetFloat("_Cutoff", fill);
 }
 
 // Turns `object` to face along `forward`; a forward too short to point anywhere changes nothing.
@@ -270,34 +264,9 @@ void Player::StoryTriggers() {
 
 // --- Stats, food and the bar ---
 
-void Player::UpdateAttackPowerLevel(int level) { AttackPower = 9.f + 0.5f * static_cast<float>(level); }
-
-void Player::UpdateDefencePowerLevel(int level) { DefencePower = 2.f + 0.5f * static_cast<float>(level); }
-
-void Player::UpdateHPLevel(int level) {
-  const float oldDefault = DefaultHP;
-  DefaultHP = 90.f + 10.f * static_cast<float>(level);
-  if (HP >= oldDefault) HP = DefaultHP;
-  UpdateBar();
-}
-
 void Player::UseFood(ItemType itemType) {
   PlayHealing();
-  if (itemType == ItemType::FOOD_FOOD) {
-    const GameManager* gm = GameManager::Instance();
-    const float heal = 5.f * RawHeal(gm ? gm->CookItemType : ItemType::Tomato);
-    HP = std::min(HP + heal, DefaultHP);
-    PlaySE("Energy_Get");
-  } else if (itemType == ItemType::HEAL_BOX) {
-    PlaySE("Energy_Get");
-    HP = std::min(HP + 0.5f * DefaultHP, DefaultHP);
-  } else if (HP < DefaultHP) {
-    HP = std::min(HP + RawHeal(itemType), DefaultHP);
-    PlaySE("Energy_Get");
-  } else {
-    HP = DefaultHP;
-  }
-  UpdateBar();
+  if (Heal(itemType)) PlaySE("Energy_Get");
 }
 
 void Player::PlayHealing() {
@@ -306,32 +275,11 @@ void Player::PlayHealing() {
   }
 }
 
-void Player::UpdateBar() {
-  // A damaged save can hold a level that leaves no hit points at all: an empty bar, not NaN.
-  barFill_ = DefaultHP > 0.f ? HP / DefaultHP : 0.f;
-  SetBarFill(fillSprite.get(), barFill_);
-}
-
-float Player::GetFillSpriteValue() const {
-  const hl::GameObject* bar = fillSprite.get();
-  const auto* renderer = bar ? bar->GetComponent<hl::Renderer>() : nullptr;
-  return renderer ? renderer->material().GetFloat("_Cutoff") : barFill_;
-}
-
 // --- Damage, death and revival ---
 
 void Player::AttackedByEnemy(float value) {
   if (_myState == State::Die) return;
-  // A blow weaker than the defence does nothing; it never heals.
-  HP -= std::max(value - DefencePower, 0.f);
-  UpdateBar();
-  if (HP < 0.f) {
-    Die();
-    if (CompanionLink* edward = CompanionLink::Of(CompanionLink::Who::Edward)) edward->Die();
-    if (UserData::IsUnlockElina() == 1) {
-      if (CompanionLink* elina = CompanionLink::Of(CompanionLink::Who::Elina)) elina->Die();
-    }
-  }
+  if (TakeBlow(value)) Party::FallTogether(*this);
 }
 
 void Player::Die() {
@@ -362,9 +310,7 @@ void Player::Die() {
 void Player::ResetMe() {
   if (hl::CharacterController* mover = characterController.get()) mover->SetEnabled(true);
   StartRoutine(DelayExtension::DelayMethod(*this, kReviveDelay, [this] {
-    DefaultHP = 100.f;
-    HP = 100.f;
-    UpdateHPLevel(UserData::HPLevel());
+    Refill(UserData::HPLevel());
     PlayHealing();
     PlaySE("Energy_Get");
     _myState = State::Stand;

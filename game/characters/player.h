@@ -11,6 +11,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "game/foundation/item_type.h"
+#include "game/characters/fighter.h"
 #include "game/foundation/party.h"
 #include "game/foundation/singleton_component.h"
 
@@ -25,7 +26,7 @@ class GameManager;
 
 // The hero on land: walks where the finger drags, chooses what to do from what he stands next
 // to, fights, harvests, fishes, cooks, eats, and falls with his party.
-class Player : public SingletonComponent<Player>, public PartyMember {
+class Player : public SingletonComponent<Player>, public PartyMember, public Fighter {
  public:
   Player() : PartyMember(Party::Member::Hero) {}
 
@@ -67,14 +68,8 @@ class Player : public SingletonComponent<Player>, public PartyMember {
   float increaseSpeed = 0.f;
   // Touches above this fraction of the screen height belong to the interface.
   float touchTopY = 0.85f;
-  // The hit-point bar over his head; its material's "_Cutoff" is the fill.
-  hl::Handle<hl::GameObject> fillSprite;
   hl::Handle<Enemy> focusEnemy;
   bool isAttacking = false;
-  float DefaultHP = 100.f;
-  float HP = 100.f;
-  float AttackPower = 10.f;
-  float DefencePower = 3.f;
   hl::Handle<hl::GameObject> leftPoint;
   hl::Handle<hl::GameObject> rightPoint;
   hl::Handle<hl::GameObject> fishingModel;
@@ -92,17 +87,13 @@ class Player : public SingletonComponent<Player>, public PartyMember {
 
   // Sends the trigger only when the animation changes.
   void SetAnim(std::string_view anim);
-  void UpdateAttackPowerLevel(int level);
-  void UpdateHPLevel(int level);
-  void UpdateDefencePowerLevel(int level);
   void UseFood(ItemType itemType);
-  // The bar's current fill, HP over DefaultHP as last written.
-  float GetFillSpriteValue() const override;
+  float GetFillSpriteValue() const override { return Fighter::GetFillSpriteValue(); }
   // The one-second harvest swing towards a point.
   void PlayAnimThuHoach(hl::Vec3 targetPosition);
   void AttackedByEnemy(float value) override;
   hl::Component& component() override { return *this; }
-  void Die();
+  void Die() override;
   void ResetMe();
   void ResetAllEnemyHP();
 
@@ -129,7 +120,6 @@ class Player : public SingletonComponent<Player>, public PartyMember {
   void Catch();
   void PickUp();
   void StoryTriggers();
-  void UpdateBar();
   void PlayHealing();
   void FireSwing();
   void TurnModelTowards(hl::Vec3 point);
@@ -138,7 +128,6 @@ class Player : public SingletonComponent<Player>, public PartyMember {
   bool BagOpen() const;
 
   hl::Handle<hl::GameObject> ragdoll_;
-  float barFill_ = 1.f;
   hl::Handle<GameManager> foodSource_;
   hl::Event<ItemType>::Token foodToken_ = 0;
   hl::Event<int>::Token attackToken_ = 0;

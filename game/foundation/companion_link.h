@@ -32,7 +32,6 @@ class CompanionLink : public PartyMember {
     return nullptr;
   }
 
-  virtual void Die() = 0;
   // Elina, when she joins: the lock of the last island appears.
   virtual void ShowLastIslandLock() {}
 

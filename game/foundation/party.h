@@ -7,6 +7,8 @@
 
 namespace game {
 
+class PartyMember;
+
 // The hero and his companions as the island's enemies, coins and products reach them: where
 // each stands and how a strike lands on each. Each member joins for as long as it lives, so
 // the ones who strike or fly to the party need not know the characters' classes; until a
@@ -20,6 +22,11 @@ struct Party {
   static bool PositionOf(Member member, hl::Vec3& position);
   // A strike of `power`; nothing happens for a member who is not there.
   static void Strike(Member member, float power);
+  // Whether the member goes with the party: Elina only once her story has closed.
+  static bool Joined(Member member);
+  // The party falls together: `first`, who has just dropped below 0 hit points, then every
+  // other member there who has joined, in the party's order.
+  static void FallTogether(PartyMember& first);
 };
 
 // What a character implements to stand in the party as one of its members.
@@ -32,10 +39,13 @@ class PartyMember {
 
   // The first live member in that role whose object is active, or null.
   static PartyMember* In(Party::Member role);
+  Party::Member role() const { return role_; }
 
   // The member's own component, for its object and position.
   virtual hl::Component& component() = 0;
   virtual void AttackedByEnemy(float value) = 0;
+  // The member's fall; the revival follows by itself a few seconds later.
+  virtual void Die() = 0;
   // Hit points over maximum hit points, as the member's bar and the bag show them.
   virtual float GetFillSpriteValue() const = 0;
 
