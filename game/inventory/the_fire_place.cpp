@@ -41,10 +41,10 @@ void TheFirePlace::Cook(ItemType cookItem) {
     waitingItems.push_back(cookItem);
     return;
   }
-  Start(cookItem);
+  BeginCooking(cookItem);
 }
 
-void TheFirePlace::Start(ItemType cookItem) {
+void TheFirePlace::BeginCooking(ItemType cookItem) {
   CookProgress = 0.f;
   isCooking = true;
   CookAmount += 1.f;
@@ -92,7 +92,7 @@ void TheFirePlace::Finish() {
   if (!waitingItems.empty()) {
     const ItemType next = waitingItems.front();
     waitingItems.pop_front();
-    Start(next);
+    BeginCooking(next);
   }
 }
 

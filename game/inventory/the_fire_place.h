@@ -41,7 +41,7 @@ class TheFirePlace : public hl::Component {
 
  private:
   void SetFill(float value) const;
-  void Start(ItemType cookItem);
+  void BeginCooking(ItemType cookItem);
   void Finish();
 };
 
