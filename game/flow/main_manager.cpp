@@ -9,7 +9,7 @@
 #include "game/foundation/scene_navigator.h"
 #include "game/foundation/scene_object_extension.h"
 #include "game/foundation/user_data.h"
-#include "game/services/applovin_manager.h"
+#include "game/services/ad_manager.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void MainManager::Init() {
   audio->AddComponent<SEManager>();
   hl::GameObject* analytics = SceneObjectExtension::CreateChild(gameObject(), "AnalyticController");
   analytics->AddComponent<InitTracking>();
-  analytics->AddComponent<ApplovinManager>();
+  analytics->AddComponent<AdManager>();
 }
 
 void MainManager::OnApplicationPause(bool paused) {

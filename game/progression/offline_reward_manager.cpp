@@ -15,7 +15,7 @@
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/user_data.h"
 #include "game/progression/coin_wallet.h"
-#include "game/services/applovin_manager.h"
+#include "game/services/ad_manager.h"
 
 namespace game {
 namespace {
@@ -78,7 +78,7 @@ void OfflineRewardManager::StartUp() {
   }
   IsFirstOpenGame = false;
   CheckReward(0.0);
-  if (ApplovinManager* ads = ApplovinManager::Instance()) ads->ShowBanner(true);
+  if (AdManager* ads = AdManager::Instance()) ads->ShowBanner(true);
 }
 
 void OfflineRewardManager::CheckReward(double pauseTiming) {

@@ -1,11 +1,11 @@
 #include "game/services/service_components.h"
 
-#include "game/services/applovin_manager.h"
+#include "game/services/ad_manager.h"
 
 namespace game {
 
 void RegisterServiceComponents(hl::ComponentRegistry& registry) {
-  registry.Register<ApplovinManager>();
+  registry.Register<AdManager>();
   registry.Register<InitTracking>();
 }
 

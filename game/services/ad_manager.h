@@ -9,9 +9,9 @@ namespace game {
 
 // The advertising front the rest of the game talks to. No ad network is connected: every
 // request completes at once and shows nothing. Its start stamps the application's start time.
-class ApplovinManager : public hl::Component {
+class AdManager : public hl::Component {
  public:
-  static ApplovinManager* Instance() { return instance_; }
+  static AdManager* Instance() { return instance_; }
 
   // Raised when a rewarded video ends; true when the reward is earned.
   static hl::Event<bool>& RewardVideoComplete();
@@ -51,7 +51,7 @@ class ApplovinManager : public hl::Component {
   void Fields(hl::FieldVisitor& fields) override;
 
  private:
-  static inline ApplovinManager* instance_ = nullptr;
+  static inline AdManager* instance_ = nullptr;
   int interCount_ = 0;
   int rewardCount_ = 0;
   bool canGetReward_ = false;

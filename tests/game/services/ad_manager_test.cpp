@@ -10,10 +10,10 @@
 #include "game/flow/application_start.h"
 #include "game/foundation/date_time.h"
 #include "game/foundation/user_data.h"
-#include "game/services/applovin_manager.h"
+#include "game/services/ad_manager.h"
 #include "tests/game/foundation/fresh_save.h"
 
-using game::ApplovinManager;
+using game::AdManager;
 using game::InitTracking;
 using game::UserData;
 
@@ -38,11 +38,11 @@ struct Started {
 
 TEST_CASE("the analytics child carries the ad facade and the analytics start-up, which only log") {
   Started app;
-  ApplovinManager* ads = app.analytics->GetComponent<ApplovinManager>();
+  AdManager* ads = app.analytics->GetComponent<AdManager>();
   REQUIRE(ads != nullptr);
-  CHECK(ApplovinManager::Instance() == ads);
+  CHECK(AdManager::Instance() == ads);
   REQUIRE(app.analytics->GetComponent<InitTracking>() == InitTracking::Instance());
-  CHECK(app.log.Contains("Applovin enter start"));
+  CHECK(app.log.Contains("Ads enter start"));
   CHECK(app.log.Contains("Attribution: no API key set"));
   CHECK(ads->interCount() == 0);
   CHECK_FALSE(ads->canGetReward());
@@ -50,22 +50,22 @@ TEST_CASE("the analytics child carries the ad facade and the analytics start-up,
 
 TEST_CASE("a rewarded video reports no reward to every listener at once; an interstitial lets time run again") {
   Started app;
-  ApplovinManager& ads = *ApplovinManager::Instance();
+  AdManager& ads = *AdManager::Instance();
   std::vector<bool> heard;
-  auto first = ApplovinManager::RewardVideoComplete().Add([&](bool earned) { heard.push_back(earned); });
-  auto second = ApplovinManager::RewardVideoComplete().Add([&](bool earned) { heard.push_back(earned); });
+  auto first = AdManager::RewardVideoComplete().Add([&](bool earned) { heard.push_back(earned); });
+  auto second = AdManager::RewardVideoComplete().Add([&](bool earned) { heard.push_back(earned); });
   ads.ShowRewardVideo();
   CHECK(heard == std::vector<bool>{false, false});
-  ApplovinManager::RewardVideoComplete().Remove(first);
-  ApplovinManager::RewardVideoComplete().Remove(second);
+  AdManager::RewardVideoComplete().Remove(first);
+  AdManager::RewardVideoComplete().Remove(second);
 
   int closed = 0;
-  auto token = ApplovinManager::InterAdClose().Add([&] { ++closed; });
+  auto token = AdManager::InterAdClose().Add([&] { ++closed; });
   hl::Time::SetTimeScale(0.f);
   ads.ShowInterstitial();
   CHECK(hl::Time::timeScale() == 1.f);
   CHECK(closed == 1);
-  ApplovinManager::InterAdClose().Remove(token);
+  AdManager::InterAdClose().Remove(token);
 
   ads.FinishLoadRewardVideo();
   ads.ShowRewardVideo();

@@ -1,4 +1,4 @@
-#include "game/services/applovin_manager.h"
+#include "game/services/ad_manager.h"
 
 #include "engine/core/time.h"
 #include "engine/log/debug.h"
@@ -7,28 +7,28 @@
 
 namespace game {
 
-hl::Event<bool>& ApplovinManager::RewardVideoComplete() {
+hl::Event<bool>& AdManager::RewardVideoComplete() {
   static hl::Event<bool> event;
   static const bool seeded = (event.Add([](bool) {}), true);
   (void)seeded;
   return event;
 }
 
-hl::Event<>& ApplovinManager::InterAdClose() {
+hl::Event<>& AdManager::InterAdClose() {
   static hl::Event<> event;
   static const bool seeded = (event.Add([] {}), true);
   (void)seeded;
   return event;
 }
 
-hl::Event<>& ApplovinManager::RewardVideoLoaded() {
+hl::Event<>& AdManager::RewardVideoLoaded() {
   static hl::Event<> event;
   static const bool seeded = (event.Add([] {}), true);
   (void)seeded;
   return event;
 }
 
-void ApplovinManager::Fields(hl::FieldVisitor& f) {
+void AdManager::Fields(hl::FieldVisitor& f) {
   Component::Fields(f);
   f.Field("bannerAdUnitId", bannerAdUnitId);
   f.Field("interAdUnitId", interAdUnitId);
@@ -36,30 +36,30 @@ void ApplovinManager::Fields(hl::FieldVisitor& f) {
   f.Field("TimeNeedToShowAds", TimeNeedToShowAds);
 }
 
-void ApplovinManager::Awake() { instance_ = this; }
+void AdManager::Awake() { instance_ = this; }
 
-void ApplovinManager::OnDestroy() {
+void AdManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void ApplovinManager::Start() {
-  hl::Debug::Log("Applovin enter start");
+void AdManager::Start() {
+  hl::Debug::Log("Ads enter start");
   canGetReward_ = false;
   interCount_ = 0;
   rewardCount_ = 0;
   UserData::SetInteruptionTime(DateTime::UtcNow().ToBinary());
 }
 
-void ApplovinManager::ShowInterstitial() { FinishInterstial(); }
+void AdManager::ShowInterstitial() { FinishInterstial(); }
 
-void ApplovinManager::FinishInterstial() {
+void AdManager::FinishInterstial() {
   hl::Time::SetTimeScale(1.f);
   InterAdClose().Invoke();
 }
 
-void ApplovinManager::ShowRewardVideo() { RewardVideoComplete().Invoke(false); }
+void AdManager::ShowRewardVideo() { RewardVideoComplete().Invoke(false); }
 
-void ApplovinManager::FinishLoadRewardVideo() { RewardVideoLoaded().Invoke(); }
+void AdManager::FinishLoadRewardVideo() { RewardVideoLoaded().Invoke(); }
 
 bool InitTracking::IsAttributionKey(const std::string& key) {
   if (key.size() != 32) return false;
