@@ -275,6 +275,12 @@ void ObjectBuilder::ApplyFields() {
     JsonReferenceChecker checker(*p.fields, resolve, p.where, state_);
     component->Fields(checker);
   }
+  for (const PendingFields& p : pending) {
+    const Component* component = p.component.get();
+    if (!component) continue;
+    const std::string fault = component->ContentFault();
+    if (!fault.empty()) state_.Fault(p.where + ", " + fault);
+  }
 }
 
 GameObject* BuildTemplateObjects(Scene& scene, const TemplateData& data, Transform* parent, LoadState& state,

@@ -41,6 +41,10 @@ class Component : public Object {
   void StopAllRoutines();
 
   virtual void Fields(FieldVisitor& fields);
+  // What is wrong with the values its file gave it that only shows once every object and field
+  // of the file is in place (a button sending a message its target does not take), as "field
+  // \"name\": why"; empty when nothing is. Loading reports it as a fault naming file and object.
+  virtual std::string ContentFault() const { return {}; }
 
   // Hooks, called by the scene.
   virtual void Awake() {}

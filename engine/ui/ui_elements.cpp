@@ -350,6 +350,33 @@ void UiButton::Click() {
   }
 }
 
+std::string UiButton::ContentFault() const {
+  if (message_.empty()) return {};
+  const std::string field = "field \"message\": \"" + message_ + "\"";
+  const GameObject* target = messageTarget_.get();
+  if (!target) return field + " goes nowhere: the button has no messageTarget";
+  for (const UiMessageHandler* handler : target->GetComponents<UiMessageHandler>()) {
+    if (handler->TakesUiMessage(message_)) return {};
+  }
+  return field + " is not a message any component on \"" + target->path() + "\" takes; a click does nothing";
+}
+
+bool UiMessageHandler::TakesUiMessage(std::string_view message) const {
+  for (const Message& known : UiMessages()) {
+    if (known.name == message) return true;
+  }
+  return false;
+}
+
+void UiMessageHandler::OnUiMessage(std::string_view message) {
+  for (const Message& known : UiMessages()) {
+    if (known.name == message) {
+      known.run(*this);
+      return;
+    }
+  }
+}
+
 void UiButton::Fields(FieldVisitor& fields) {
   Component::Fields(fields);
   fields.Field("interactable", interactable_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -229,12 +230,29 @@ class UiClickHandler {
   virtual void OnUiClick() = 0;
 };
 
-// Components that take a button's named message (`message` sent to `messageTarget`).
+// Components that take a button's named message (`message` sent to `messageTarget`). Each
+// lists the messages it takes with what they do, so that a button naming one that no handler
+// on its target lists is a content fault when its file loads, not a tap that does nothing.
 class UiMessageHandler {
  public:
+  struct Message {
+    std::string_view name;
+    void (*run)(UiMessageHandler& handler);
+  };
+
   virtual ~UiMessageHandler() = default;
-  virtual void OnUiMessage(std::string_view message) = 0;
+  virtual std::span<const Message> UiMessages() const = 0;
+
+  bool TakesUiMessage(std::string_view message) const;
+  // Runs the listed message of that name; any other does nothing.
+  void OnUiMessage(std::string_view message);
 };
+
+// The entry of a handler's message table that calls `Owner::*Action`.
+template <class Owner, void (Owner::*Action)()>
+void RunUiMessage(UiMessageHandler& handler) {
+  (static_cast<Owner&>(handler).*Action)();
+}
 
 enum class UiButtonState { Normal, Hover, Pressed, Disabled };
 
@@ -263,6 +281,8 @@ class UiButton : public UiPart {
   Event<> onClick;
 
   void Fields(FieldVisitor& fields) override;
+  // A message that no handler on `messageTarget` takes, or a message without a target.
+  std::string ContentFault() const override;
 
  private:
   friend class UiSystem;

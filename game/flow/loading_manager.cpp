@@ -67,8 +67,11 @@ hl::Routine LoadingManager::Sequence() {
   Finish();
 }
 
-void LoadingManager::OnUiMessage(std::string_view message) {
-  if (message == "OnButtonSkipClicked") OnButtonSkipClicked();
+std::span<const hl::UiMessageHandler::Message> LoadingManager::UiMessages() const {
+  static constexpr Message messages[] = {
+      {"OnButtonSkipClicked", hl::RunUiMessage<LoadingManager, &LoadingManager::OnButtonSkipClicked>},
+  };
+  return messages;
 }
 
 void LoadingManager::OnButtonSkipClicked() {

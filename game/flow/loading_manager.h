@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
@@ -32,7 +34,7 @@ class LoadingManager : public hl::Component, public hl::UiMessageHandler {
   // Unfreezes the world and starts the story or music the saved progress calls for.
   void GoToGame();
 
-  void OnUiMessage(std::string_view message) override;
+  std::span<const Message> UiMessages() const override;
   void Fields(hl::FieldVisitor& fields) override;
 
  private:

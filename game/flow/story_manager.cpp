@@ -193,8 +193,11 @@ void StoryManager::OnButtoNextClick() {
   }
 }
 
-void StoryManager::OnUiMessage(std::string_view message) {
-  if (message == "OnButtoNextClick") OnButtoNextClick();
+std::span<const hl::UiMessageHandler::Message> StoryManager::UiMessages() const {
+  static constexpr Message messages[] = {
+      {"OnButtoNextClick", hl::RunUiMessage<StoryManager, &StoryManager::OnButtoNextClick>},
+  };
+  return messages;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,7 @@ class StoryManager : public hl::Component, public StoryPlayerLink, public hl::Ui
   void ShowStory(StoryType storyType) override;
   void OnButtoNextClick();
   // The next button sends "OnButtoNextClick".
-  void OnUiMessage(std::string_view message) override;
+  std::span<const Message> UiMessages() const override;
   void Update() override;
   void Fields(hl::FieldVisitor& fields) override;
 

@@ -160,12 +160,15 @@ void BagManager::OnDisable() {
   hl::Time::SetTimeScale(1.f);
 }
 
-void BagManager::OnUiMessage(std::string_view message) {
-  if (message == "OnButtonEatClick") OnButtonEatClick();
-  else if (message == "OnButtonRemoveClick") OnButtonRemoveClick();
-  else if (message == "OnButtonCloseDetailClick") OnButtonCloseDetailClick();
-  else if (message == "OnButtonCookClick") OnButtonCookClick();
-  else if (message == "HideButtonClose") HideButtonClose();
+std::span<const hl::UiMessageHandler::Message> BagManager::UiMessages() const {
+  static constexpr Message messages[] = {
+      {"OnButtonEatClick", hl::RunUiMessage<BagManager, &BagManager::OnButtonEatClick>},
+      {"OnButtonRemoveClick", hl::RunUiMessage<BagManager, &BagManager::OnButtonRemoveClick>},
+      {"OnButtonCloseDetailClick", hl::RunUiMessage<BagManager, &BagManager::OnButtonCloseDetailClick>},
+      {"OnButtonCookClick", hl::RunUiMessage<BagManager, &BagManager::OnButtonCookClick>},
+      {"HideButtonClose", hl::RunUiMessage<BagManager, &BagManager::HideButtonClose>},
+  };
+  return messages;
 }
 
 void BagManager::FirePlaceShowBag() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,7 +75,7 @@ class BagManager : public hl::Component, public BagLink, public hl::UiMessageHan
   void OnButtonCookClick();
 
   // The panel buttons name their handler in the scene.
-  void OnUiMessage(std::string_view message) override;
+  std::span<const Message> UiMessages() const override;
 
   void Fields(hl::FieldVisitor& fields) override;
   void OnEnable() override;

@@ -162,8 +162,11 @@ void UpgradeManager::OnDisable() {
   hl::Time::SetTimeScale(1.f);
 }
 
-void UpgradeManager::OnUiMessage(std::string_view message) {
-  if (message == "OnButtonCloseDetailClick") OnButtonCloseDetailClick();
+std::span<const hl::UiMessageHandler::Message> UpgradeManager::UiMessages() const {
+  static constexpr Message messages[] = {
+      {"OnButtonCloseDetailClick", hl::RunUiMessage<UpgradeManager, &UpgradeManager::OnButtonCloseDetailClick>},
+  };
+  return messages;
 }
 
 void UpgradeManager::ShowDetail(CharaName charaName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,7 @@ class UpgradeManager : public hl::Component, public hl::UiMessageHandler {
 
   void ShowDetail(CharaName charaName);
   void OnButtonCloseDetailClick();
-  void OnUiMessage(std::string_view message) override;
+  std::span<const Message> UiMessages() const override;
 
   void Fields(hl::FieldVisitor& fields) override;
   void OnEnable() override;

@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,13 @@ struct Clicks : Component, UiClickHandler {
 
 struct Messages : Component, UiMessageHandler {
   std::vector<std::string> seen;
-  void OnUiMessage(std::string_view message) override { seen.emplace_back(message); }
+  void Open() { seen.emplace_back("Open"); }
+  void Close() { seen.emplace_back("Close"); }
+  std::span<const Message> UiMessages() const override {
+    static constexpr Message messages[] = {{"Open", RunUiMessage<Messages, &Messages::Open>},
+                                           {"Close", RunUiMessage<Messages, &Messages::Close>}};
+    return messages;
+  }
 };
 
 // What the world saw of the pointer each frame, as the hero reads it.
@@ -86,7 +93,7 @@ TEST_CASE("Clicks reach the handlers on the button's object and the named messag
       if (name == "messageTarget") value = Handle<GameObject>(target);
     }
     void Field(std::string_view name, std::string& value) override {
-      if (name == "message") value = "OnButtonSkipClicked";
+      if (name == "message") value = "Open";
     }
     void Field(std::string_view, bool&) override {}
     void Field(std::string_view, int&) override {}
@@ -103,7 +110,7 @@ TEST_CASE("Clicks reach the handlers on the button's object and the named messag
   fields.target = manager;
   f.play->Fields(fields);
   f.Tap({320.f, 568.f});
-  CHECK(messages->seen == std::vector<std::string>{"OnButtonSkipClicked"});
+  CHECK(messages->seen == std::vector<std::string>{"Open"});
   // A disabled handler is skipped.
   f.clicks->SetEnabled(false);
   f.Tap({320.f, 568.f});

@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <unistd.h>
 
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
+#include "engine/log/debug.h"
 #include "engine/ui/ui_tweener.h"
 #include "tests/engine/ui_support.h"
 
@@ -76,4 +78,55 @@ TEST_CASE("Interface elements load from a scene file with their fields") {
   REQUIRE(tween);
   CHECK_FALSE(tween->playing());
   CHECK(tween->duration() == doctest::Approx(0.25f));
+}
+
+namespace {
+
+// A screen's manager taking the two messages its buttons send.
+struct Pager : Component, UiMessageHandler {
+  bool open = false;
+  void Open() { open = true; }
+  void Close() { open = false; }
+  std::span<const Message> UiMessages() const override {
+    static constexpr Message messages[] = {{"Open", RunUiMessage<Pager, &Pager::Open>},
+                                           {"Close", RunUiMessage<Pager, &Pager::Close>}};
+    return messages;
+  }
+};
+
+}  // namespace
+
+TEST_CASE("A button's message is checked against the handlers on its target when the file loads") {
+  ComponentRegistry& registry = ComponentRegistry::Instance();
+  if (!registry.Contains("UiCanvas")) RegisterEngineComponents(registry);
+  if (!registry.Contains("Pager")) registry.Register<Pager>("Pager");
+  struct Case {
+    const char* what;
+    const char* button;  // the button's fields
+    const char* fault;   // what the one fault names, or null for none
+  };
+  const Case cases[] = {
+      {"a listed message", R"("messageTarget": "Pages", "message": "Close")", nullptr},
+      {"no message at all", R"("messageTarget": "Pages")", nullptr},
+      {"a typo", R"("messageTarget": "Pages", "message": "Opne")", "\"Opne\" is not a message any component on \"Pages\""},
+      {"a target without handlers", R"("messageTarget": "Empty", "message": "Open")", "on \"Empty\""},
+      {"a message without a target", R"("message": "Open")", "no messageTarget"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    Scene scene;
+    LogCapture log;
+    SceneFile file(std::string(R"({"objects": [{"name": "Pages", "components": [{"type": "Pager"}]}, {"name": "Empty"},
+      {"name": "Next", "components": [{"type": "UiButton", "fields": {)") + c.button + "}}]}]}");
+    int faults = 0;
+    REQUIRE(LoadSceneFile(scene, file.path.string(), &faults));
+    CHECK(faults == (c.fault ? 1 : 0));
+    if (!c.fault) continue;
+    REQUIRE(log.entries().size() == 1);
+    const std::string& line = log.entries().front().message;
+    CHECK(line.find(file.path.string()) != std::string::npos);
+    CHECK(line.find("object \"Next\"") != std::string::npos);
+    CHECK(line.find("field \"message\"") != std::string::npos);
+    CHECK(line.find(c.fault) != std::string::npos);
+  }
 }
