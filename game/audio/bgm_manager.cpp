@@ -20,14 +20,14 @@ hl::AudioSource* BGMManager::Player() const {
   return _audioSourceList.empty() ? nullptr : _audioSourceList.front().get();
 }
 
-void BGMManager::PlayBGM(std::string bgmName) {
+void BGMManager::PlayBGM(std::string_view bgmName) {
   if (bgmName.empty()) {
     hl::Debug::LogWarning("BGM名空です。");
     return;
   }
-  std::shared_ptr<hl::AudioClip> clip = FindClip(bgmName);
+  std::shared_ptr<hl::AudioClip> clip = FindClip(std::string(bgmName));
   if (!clip) {
-    hl::Debug::LogWarning(bgmName + "という名前のBGMがありません");
+    hl::Debug::LogWarning(std::string(bgmName) + "という名前のBGMがありません");
     return;
   }
   _lastBGMName = bgmName;

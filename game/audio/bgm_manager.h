@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "game/audio/audio_manager.h"
 
@@ -13,7 +14,7 @@ class BGMManager : public AudioManager<BGMManager> {
   // Fade speed in volume per second of game time.
   static constexpr float kFadeOutSpeed = 0.9f;
 
-  void PlayBGM(std::string bgmName);
+  void PlayBGM(std::string_view bgmName);
   void StopBGM();
   // Fades the track out in game time, then starts `nextBGMName` when one is given.
   void FadeOutBGM(std::string nextBGMName = "");

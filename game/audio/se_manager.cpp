@@ -14,14 +14,14 @@ void SEManager::Init() {
   AudioManager::Init();
 }
 
-void SEManager::PlaySE(std::string seName, float delay, float pitch, float volume) {
+void SEManager::PlaySE(std::string_view seName, float delay, float pitch, float volume) {
   if (seName.empty()) {
     hl::Debug::Log("SE名空です。");
     return;
   }
-  std::shared_ptr<hl::AudioClip> clip = FindClip(seName);
+  std::shared_ptr<hl::AudioClip> clip = FindClip(std::string(seName));
   if (!clip) {
-    hl::Debug::Log(seName + "という名前のSEがありません");
+    hl::Debug::Log(std::string(seName) + "という名前のSEがありません");
     return;
   }
   if (delay == 0.f) {
@@ -57,8 +57,8 @@ void SEManager::StopSE(std::string_view seName) {
   }
 }
 
-bool SEManager::IsSoundingSE(const std::string& seName) const {
-  if (_isMute || !FindClip(seName)) return true;
+bool SEManager::IsSoundingSE(std::string_view seName) const {
+  if (_isMute || !FindClip(std::string(seName))) return true;
   for (const hl::Handle<hl::AudioSource>& source : _audioSourceList) {
     if (source && source->isPlaying() && source->clip() && source->clip()->name() == seName) return true;
   }

@@ -13,12 +13,12 @@ namespace game {
 class SEManager : public AudioManager<SEManager> {
  public:
   // After `delay` seconds of game time when it is not 0.
-  void PlaySE(std::string seName, float delay = 0.f, float pitch = 1.f, float volume = 1.f);
+  void PlaySE(std::string_view seName, float delay = 0.f, float pitch = 1.f, float volume = 1.f);
   // Stops every player whose clip has that name.
   void StopSE(std::string_view seName);
   // False when a clip that would be heard (sound on, the clip loaded) is not playing now: a
   // window stopped it. A looping effect asks this to start again where it was cut off.
-  bool IsSoundingSE(const std::string& seName) const;
+  bool IsSoundingSE(std::string_view seName) const;
   void StopAllSE();
   bool IsBGM() const override { return false; }
 

@@ -10,8 +10,6 @@
 namespace game {
 namespace {
 
-constexpr int kAtSea = 999;
-
 // The rig looks the way the target faces; a target facing straight up or down keeps the
 // rig's heading.
 bool HeadingOf(const hl::GameObject& target, hl::Quat& heading) {
@@ -36,7 +34,7 @@ void CameraFollow::Adjust() {
   if (!camera) return;
   const bool tall = Define::IsIphoneX();
   camera->SetFieldOfView(tall ? kTallLandFov : kLandFov);
-  if (UserData::FocusIslandIndex() == kAtSea) camera->SetFieldOfView(tall ? kTallSeaFov : kSeaFov);
+  if (UserData::IsAtSea()) camera->SetFieldOfView(tall ? kTallSeaFov : kSeaFov);
 }
 
 void CameraFollow::SwithTargetToPlayer() {
@@ -50,7 +48,7 @@ void CameraFollow::SwtichTargetToPlayerBoat() {
 }
 
 void CameraFollow::Start() {
-  target = UserData::FocusIslandIndex() == kAtSea ? playerBoat : player;
+  target = UserData::IsAtSea() ? playerBoat : player;
   Adjust();
   hl::Quat heading;
   if (const hl::GameObject* followed = target.get(); followed && HeadingOf(*followed, heading)) {

@@ -21,6 +21,7 @@
 #include "game/characters/side_points.h"
 #include "game/combat/enemy.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/companion_link.h"
 #include "game/foundation/conveniences.h"
 #include "game/foundation/delay_extension.h"
@@ -37,7 +38,7 @@ constexpr const char* kNewCharaModel = "Prefabs/NewChara/Kyle_FBX";
 constexpr const char* kNewCharaRagdoll = "Prefabs/NewChara/Kyle_FBX_ragdoll";
 constexpr hl::Vec3 kModelScale{5.f, 5.f, 5.f};
 
-void PlaySE(const char* name) {
+void PlaySE(std::string_view name) {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(name, 0.f, 1.f, 1.f);
 }
 
@@ -204,7 +205,7 @@ void Player::Walk(hl::Vec3 groundPoint) {
     increaseSpeed += (playerSpeed - increaseSpeed) * std::clamp(8.f * dt, 0.f, 1.f);
     if (hl::CharacterController* mover = characterController.get()) mover->Move(direction * dt * increaseSpeed);
     if (glm::length(direction) > 0.1f) {
-      if (hl::Time::frameCount() % 20 == 0) PlaySE("SE_Foot_Farm_R");
+      if (hl::Time::frameCount() % 20 == 0) PlaySE(AudioName::SE_FOOT_FARM_R);
       if (hl::GameObject* model = Model(); model && !isAttacking) {
         const hl::Vec3 f = model->transform().forward();
         SetForward(*model, f + (direction - f) * std::min(1.f, 15.f * dt));
@@ -257,7 +258,7 @@ void Player::StoryTriggers() {
       gm->ShowStory(StoryType::Boss1, 0.f);
     } else if (d > kLeaveBossDistance && isNearBoss) {
       isNearBoss = false;
-      if (BGMManager* bgm = BGMManager::Instance()) bgm->PlayBGM("BGM_Main_Island");
+      if (BGMManager* bgm = BGMManager::Instance()) bgm->PlayBGM(AudioName::BGM_MAIN_ISLAND);
     }
   }
 }
@@ -266,7 +267,7 @@ void Player::StoryTriggers() {
 
 void Player::UseFood(ItemType itemType) {
   PlayHealing();
-  if (Heal(itemType)) PlaySE("Energy_Get");
+  if (Heal(itemType)) PlaySE(AudioName::ENERGY_GET);
 }
 
 void Player::PlayHealing() {
@@ -286,7 +287,7 @@ void Player::Die() {
   if (_myState == State::Die) return;
   _myState = State::Die;
   if (SEManager* se = SEManager::Instance()) se->StopAllSE();
-  PlaySE("SE_GameOver");
+  PlaySE(AudioName::SE_GAMEOVER);
   if (hl::CharacterController* mover = characterController.get()) mover->SetEnabled(false);
   if (hl::GameObject* bar = fillSprite.get()) bar->SetActive(false);
   if (hl::GameObject* model = Model()) model->SetActive(false);
@@ -312,7 +313,7 @@ void Player::ResetMe() {
   StartRoutine(DelayExtension::DelayMethod(*this, kReviveDelay, [this] {
     Refill(UserData::HPLevel());
     PlayHealing();
-    PlaySE("Energy_Get");
+    PlaySE(AudioName::ENERGY_GET);
     _myState = State::Stand;
     if (hl::GameObject* bar = fillSprite.get()) bar->SetActive(true);
   }));

@@ -12,6 +12,7 @@
 #include "game/audio/se_manager.h"
 #include "game/characters/player.h"
 #include "game/combat/enemy.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/conveniences.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/tag_name.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr const char* kFish = "Prefabs/ThanhPham/Clownfish";
 constexpr const char* kSwing = "thuhoachtraicay";
 
-void PlaySE(const char* name) {
+void PlaySE(std::string_view name) {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(name, 0.f, 1.f, 1.f);
 }
 
@@ -113,7 +114,7 @@ bool Player::AttackEnemyHandler() {
   }
   SetAnim("attack");
   if (hl::Time::frameCount() % 30 == 0) {
-    PlaySE("SE_Attack");
+    PlaySE(AudioName::SE_ATTACK);
     enemy->AttackedByPlayerAndFriend(AttackPower);
     if (enemy->enemyState == Enemy::EState::Die) focusEnemy.Reset();
     CustomVibration::Do(EVibrationType::VibrateSuperLight_Peek, false);
@@ -151,8 +152,8 @@ void Player::CauCaHandler() {
     isFishing = true;
     if (hl::GameObject* rod = fishingModel.get()) rod->SetActive(true);
     SetAnim("fishing_start");
-    StartRoutine(DelayExtension::DelayMethod(*this, 0.4f, [] { PlaySE("SE_Fishing_2"); }));
-    StartRoutine(DelayExtension::DelayMethod(*this, 0.8f, [] { PlaySE("SE_Fishing_1"); }));
+    StartRoutine(DelayExtension::DelayMethod(*this, 0.4f, [] { PlaySE(AudioName::SE_FISHING_2); }));
+    StartRoutine(DelayExtension::DelayMethod(*this, 0.8f, [] { PlaySE(AudioName::SE_FISHING_1); }));
     StartRoutine(DelayExtension::DelayMethod(*this, 3.f, [this] { Catch(); }));
     if (fishingModel) {
       StartRoutine(DelayExtension::DelayMethod(*this, 4.f, [this] {
@@ -169,7 +170,7 @@ void Player::CauCaHandler() {
 
 void Player::Catch() {
   SetAnim("fishing_end");
-  PlaySE("SE_Fishing_3");
+  PlaySE(AudioName::SE_FISHING_3);
   const hl::Vec3 here = transform().position();
   const float a = hl::Random::Range(-1.f, 1.f);
   hl::GameObject* fish = hl::Instantiate(hl::Resources::Load(kFish), here + hl::Vec3{a, 0.f, -5.f},

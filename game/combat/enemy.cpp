@@ -18,6 +18,7 @@
 #include "game/audio/se_manager.h"
 #include "game/combat/coin_link.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/party.h"
 #include "game/foundation/tag_name.h"
@@ -183,7 +184,7 @@ void Enemy::AttackStep(hl::Vec3 hero, hl::Vec3 edward, hl::Vec3 elina, float dt)
   transform().SetPosition(moved);
 
   if (AttackInterval > 0 && hl::Time::frameCount() % static_cast<std::uint64_t>(AttackInterval) == 0) {
-    if (IsBOSS) PlaySE("SE_3_hitted_byboss");
+    if (IsBOSS) PlaySE(AudioName::SE_3_HITTED_BYBOSS);
     Party::Strike(target, AttackPower);
     if (hl::GameObject* model = skin_.get()) Face(model->transform(), Normalised(t - transform().position()));
     SetAnim("attack");
@@ -239,7 +240,7 @@ void Enemy::Breaking() {
     return;
   }
   CustomVibration::Do(EVibrationType::Success, false);
-  PlaySE("SE_2_enemy_die");
+  PlaySE(AudioName::SE_2_ENEMY_DIE);
   gameObject().SetTag(std::string(TagName::UNTAGGED));
   SpawnAt("Prefabs/AttackeEffectBig", transform().position());
   GenerateCoin();
@@ -314,7 +315,7 @@ void Enemy::HideBoss() {
   }
   bossRagdoll = ragdoll;
   GenerateCoin();
-  PlaySE("SE_4_boss_die");
+  PlaySE(AudioName::SE_4_BOSS_DIE);
   hl::Destroy(&gameObject());
 }
 

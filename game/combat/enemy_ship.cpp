@@ -14,6 +14,7 @@
 #include "game/combat/afloat.h"
 #include "game/combat/coin_link.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/scene_references.h"
 #include "game/foundation/tag_name.h"
@@ -22,7 +23,7 @@
 namespace game {
 namespace {
 
-void PlaySE(const char* name) {
+void PlaySE(std::string_view name) {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(name, 0.f, 1.f, 1.f);
 }
 
@@ -71,7 +72,7 @@ void EnemyBoat::ShowBar(bool shown) {
 }
 
 void EnemyBoat::ShowAttackedEffect(hl::Vec3 pos) {
-  PlaySE(hl::Random::Range(0, 100) <= 50 ? "Skill_bomb" : "etfx_explosion_rocket");
+  PlaySE(hl::Random::Range(0, 100) <= 50 ? AudioName::SKILL_BOMB : AudioName::ETFX_EXPLOSION_ROCKET);
   CustomVibration::Do(EVibrationType::VibrateSuperLight_Peek, false);
   SpawnAt("Prefabs/AttackEffect", pos);
   HP -= kDamagePerRocket;
@@ -86,7 +87,7 @@ void EnemyBoat::Breaking() {
   const hl::Vec3 at = transform().position();
   SpawnAt("Prefabs/AttackeEffectBig", at);
   hl::Tween::Move(transform(), at + hl::Vec3{0.f, -10.f, 0.f}, kSinkTime);
-  PlaySE("etfx_explosion_nuke");
+  PlaySE(AudioName::ETFX_EXPLOSION_NUKE);
   CustomVibration::Do(EVibrationType::Success, false);
   GenerateCoin();
   ShowBar(false);

@@ -18,6 +18,7 @@
 #include "game/combat/enemy_ship.h"
 #include "game/combat/hull.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/scene_references.h"
 #include "game/foundation/story_type.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr float kStopAfterUnlock = 0.2f;
 
-void PlaySE(const char* name) {
+void PlaySE(std::string_view name) {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(name, 0.f, 1.f, 1.f);
 }
 
@@ -275,7 +276,7 @@ void PlayerBoat::Attack(hl::Vec3 targetPos) {
     }
     HP -= 1;
   }
-  PlaySE(hl::Random::Range(0, 100) > 50 ? "etfx_shoot_rocket02" : "etfx_shoot_rocket");
+  PlaySE(hl::Random::Range(0, 100) > 50 ? AudioName::ETFX_SHOOT_ROCKET02 : AudioName::ETFX_SHOOT_ROCKET);
 
   const float reload = hl::Random::Range(1.f, 1.5f);
   reloadFrom_ = hl::Time::time();

@@ -7,6 +7,7 @@
 #include "game/audio/se_manager.h"
 #include "game/flow/boss_link.h"
 #include "game/flow/camera_rig.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/companion_link.h"
 #include "game/foundation/delay_extension.h"
 #include "game/foundation/user_data.h"
@@ -14,13 +15,11 @@
 namespace game {
 namespace {
 
-constexpr int kAtSea = 999;
-
 void SetShown(const hl::Handle<hl::GameObject>& object, bool shown) {
   if (hl::GameObject* o = object.get()) o->SetActive(shown);
 }
 
-void PlayMusic(const char* name) {
+void PlayMusic(std::string_view name) {
   if (BGMManager* bgm = BGMManager::Instance()) bgm->PlayBGM(name);
 }
 
@@ -49,7 +48,7 @@ void GameManager::Fields(hl::FieldVisitor& f) {
 void GameManager::Init() {
   SingletonComponent::Init();
   SetShown(water, true);
-  SetModeObjects(UserData::FocusIslandIndex() == kAtSea);
+  SetModeObjects(UserData::IsAtSea());
   CheckShowHealBox();
 }
 
@@ -80,7 +79,7 @@ void GameManager::ShowStoryNow(StoryType storyType) {
 
 void GameManager::PlayModeMusic() const {
   const hl::GameObject* sea = SeaGroup.get();
-  PlayMusic(sea && sea->activeSelf() ? "BGM_Main_Sea" : "BGM_Main_Island");
+  PlayMusic(sea && sea->activeSelf() ? AudioName::BGM_MAIN_SEA : AudioName::BGM_MAIN_ISLAND);
 }
 
 bool GameManager::HoldsTaps() const {
@@ -98,7 +97,7 @@ void GameManager::CloseStory() {
   // The boss can be met before Elina: his story leads into his fight whatever the progress,
   // and leaves the progress where it was, so that Elina still joins through her own story.
   if (requestedStory_ == StoryType::Boss1) {
-    PlayMusic("BGM_1_boss_war");
+    PlayMusic(AudioName::BGM_1_BOSS_WAR);
     return;
   }
   switch (UserData::StoryIndex()) {
@@ -117,23 +116,23 @@ void GameManager::CloseStory() {
         UserData::SetStoryIndex(3);
       }
       if (CompanionLink* elina = CompanionLink::Of(CompanionLink::Who::Elina)) elina->ShowLastIslandLock();
-      if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Add_Friend");
+      if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_ADD_FRIEND);
       PlayModeMusic();
       break;
     case 3:
-      PlayMusic("BGM_1_boss_war");
+      PlayMusic(AudioName::BGM_1_BOSS_WAR);
       break;
     case 4: {
       // The chapter's close is one change: a game killed half-way must not keep the chapter
       // cleared with the boss's defeat story still to come, nor the other way round.
       {
         hl::SaveStore::WriteGroup group;
-        UserData::SetFocusIslandIndex(kAtSea);
+        UserData::SetFocusIslandIndex(UserData::kAtSea);
         UserData::SetIsClearFirstIsland(1);
         UserData::SetStoryIndex(5);
       }
       HideBoss();
-      if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Affter_ClearBoss", 1.f);
+      if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_AFFTER_CLEARBOSS, 1.f);
       StartRoutine(DelayExtension::DelayMethod(*this, 8.f, [this] { SetShown(ClearEffect, true); }));
       IsShowStory = true;
       break;
@@ -151,7 +150,7 @@ void GameManager::HideBoss() {
 }
 
 void GameManager::SwitchToIslandMode() {
-  if (UserData::FocusIslandIndex() != kAtSea) return;
+  if (!UserData::IsAtSea()) return;
   SetModeObjects(false);
   UserData::SetFocusIslandIndex(0);
   if (CameraRig* follow = cameraFollow.get()) follow->SwithTargetToPlayer();
@@ -160,7 +159,7 @@ void GameManager::SwitchToIslandMode() {
 void GameManager::ClearFirstIsland() {
   SetModeObjects(true);
   if (CameraRig* follow = cameraFollow.get()) follow->SwtichTargetToPlayerBoat();
-  PlayMusic("BGM_Main_Sea");
+  PlayMusic(AudioName::BGM_MAIN_SEA);
   ShowComingSoon();
 }
 

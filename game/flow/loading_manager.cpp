@@ -6,6 +6,7 @@
 #include "game/audio/bgm_manager.h"
 #include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"
 
@@ -20,7 +21,7 @@ void StopMusic() {
   if (BGMManager* bgm = BGMManager::Instance()) bgm->StopBGM();
 }
 
-void PlayMusic(const char* name) {
+void PlayMusic(std::string_view name) {
   if (BGMManager* bgm = BGMManager::Instance()) bgm->PlayBGM(name);
 }
 
@@ -62,7 +63,7 @@ void LoadingManager::OnDestroy() {
 hl::Routine LoadingManager::Sequence() {
   co_await hl::WaitForSeconds{kLogoSeconds};
   SetShown(Prologue, true);
-  PlayMusic("BGM_Main_FirstPrologue");
+  PlayMusic(AudioName::BGM_MAIN_FIRSTPROLOGUE);
   co_await hl::WaitForSeconds{kPrologueSeconds};
   Finish();
 }
@@ -92,16 +93,16 @@ void LoadingManager::GoToGame() {
   StopMusic();
   GameManager* manager = GameManager::Instance();
   if (manager) manager->IsShowStory = false;
-  if (UserData::FocusIslandIndex() == 999) {
+  if (UserData::IsAtSea()) {
     if (UserData::StoryIndex() == 0) {
       if (manager) manager->ShowStory(StoryType::FirstSea, 0.f);
     } else {
-      PlayMusic("BGM_Main_Sea");
+      PlayMusic(AudioName::BGM_MAIN_SEA);
     }
   } else if (UserData::StoryIndex() == 1) {
     if (manager) manager->ShowStory(StoryType::FirstIsland, 0.f);
   } else {
-    PlayMusic("BGM_Main_Island");
+    PlayMusic(AudioName::BGM_MAIN_ISLAND);
   }
   if (UserData::IsClearFirstIsland() == 1 && manager) manager->ShowComingSoon();
 }

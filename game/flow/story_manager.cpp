@@ -6,6 +6,7 @@
 #include "game/audio/custom_vibration.h"
 #include "game/audio/se_manager.h"
 #include "game/flow/story_script.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/define.h"
 #include "game/foundation/user_data.h"
 
@@ -107,7 +108,7 @@ void StoryManager::ShowStory(StoryType storyType) {
   if (storyType == StoryType::ClearBoss1) {
     UserData::SetStoryIndex(4);
   } else if (BGMManager* bgm = BGMManager::Instance()) {
-    bgm->PlayBGM(storyType == StoryType::Boss1 ? "BGM_0_story_boss_appear" : "BGM_Story");
+    bgm->PlayBGM(storyType == StoryType::Boss1 ? AudioName::BGM_0_STORY_BOSS_APPEAR : AudioName::BGM_STORY);
   }
   UpdatePage();
 
@@ -183,7 +184,7 @@ void StoryManager::Update() {
 
 void StoryManager::OnButtoNextClick() {
   ++pageIndex;
-  if (SEManager* se = SEManager::Instance()) se->PlaySE("rclick-13693");
+  if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::RCLICK_13693);
   CustomVibration::Do(EVibrationType::VibrateSuperLight_Peek);
   UpdatePage();
   if (pageIndex < pageCount) {

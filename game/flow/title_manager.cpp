@@ -4,6 +4,7 @@
 #include "game/audio/custom_vibration.h"
 #include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/foundation/audio_name.h"
 #include "game/foundation/user_data.h"
 
 namespace game {
@@ -34,7 +35,7 @@ void TitleManager::ShowSetting(bool show) {
     if (overComingSoon_) SetShown(manager->CommingSoon, false);
     if (manager) manager->IsShowStory = true;
     hl::Time::SetTimeScale(0.f);
-    if (SEManager* se = SEManager::Instance()) se->StopSE("SE_unlocking");
+    if (SEManager* se = SEManager::Instance()) se->StopSE(AudioName::SE_UNLOCKING);
     return;
   }
   if (manager) manager->IsShowStory = frozenBefore_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace game {
@@ -91,7 +92,8 @@ struct AudioName {
   static constexpr std::string_view SUNSHINE = "sunshine";
   static constexpr std::string_view SWING = "swing";
 
-  static constexpr std::array<std::string_view, 77> ALL = {
+  // Every clip the game can ask for: each must be among the generated assets.
+  static constexpr std::array<std::string_view, 35> PLAYED = {
       BGM_MAIN_FIRSTPROLOGUE,
       BGM_MAIN_SEA,
       BGM_MAIN_ISLAND,
@@ -127,6 +129,9 @@ struct AudioName {
       ETFX_EXPLOSION_ROCKET,
       SKILL_BOMB,
       ETFX_EXPLOSION_NUKE,
+  };
+
+  static constexpr std::array<std::string_view, 42> UNPLAYED = {
       BGM_3_STORY_LAST_BOSS,
       BGM_4_LAST_BOSS_WAR,
       BUTTON_CLICK,
@@ -170,6 +175,14 @@ struct AudioName {
       SUNSHINE,
       SWING,
   };
+
+  static constexpr std::array<std::string_view, 77> ALL = [] {
+    std::array<std::string_view, 77> all{};
+    std::size_t next = 0;
+    for (std::string_view name : PLAYED) all[next++] = name;
+    for (std::string_view name : UNPLAYED) all[next++] = name;
+    return all;
+  }();
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/color.h"
+#include "game/foundation/audio_name.h"
 
 namespace game {
 
@@ -12,8 +13,8 @@ namespace game {
 struct Define {
   Define() = delete;
 
-  static constexpr std::string_view SE_BUTTON = "Click";
-  static constexpr std::string_view SE_POPUP = "buble04";
+  static constexpr std::string_view SE_BUTTON = AudioName::CLICK;
+  static constexpr std::string_view SE_POPUP = AudioName::BUBLE04;
   // How far the top bar moves down on tall screens.
   static constexpr float IPHONE_X_TOP_Y = 70.f;
 

@@ -39,7 +39,7 @@ constexpr IntKey kChickenAmount{"KEY_ChickenAmount", 0};
 constexpr IntKey kPorkAmount{"KEY_PorkAmount", 0};
 constexpr IntKey kWoodAmount{"KEY_WoodAmount", 0};
 constexpr IntKey kCrystalAmount{"KEY_CrystalAmount", 0};
-constexpr IntKey kFocusIslandIndex{"KEY_FocusIslandIndex", 999};
+constexpr IntKey kFocusIslandIndex{"KEY_FocusIslandIndex", UserData::kAtSea};
 constexpr IntKey kStoryIndex{"KEY_StoryIndex", 0};
 constexpr IntKey kIsUnlockElina{"KEY_IsUnlockElina", 0};
 constexpr IntKey kIsClearFirstIsland{"KEY_IsClearFirstIsland", 0};

@@ -71,9 +71,11 @@ class UserData {
   static int CrystalAmount();
   static void SetCrystalAmount(int value);
 
-  // 999 at sea, 0 on the first island.
+  // kAtSea at sea, 0 on the first island.
   static int FocusIslandIndex();
   static void SetFocusIslandIndex(int value);
+  static constexpr int kAtSea = 999;
+  static bool IsAtSea() { return FocusIslandIndex() == kAtSea; }
   // Story progress, 0 to 5.
   static int StoryIndex();
   static void SetStoryIndex(int value);

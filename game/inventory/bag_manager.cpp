@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/inventory/bag_manager.h"
 
 #include <cstdio>
@@ -144,7 +145,7 @@ void BagManager::OnEnable() {
   SetShown(otherGroup, true);
   SetText(titleText, InLanguage(kBagTitle));
   if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = true;
-  if (SEManager* se = SEManager::Instance()) se->StopSE("SE_unlocking");
+  if (SEManager* se = SEManager::Instance()) se->StopSE(AudioName::SE_UNLOCKING);
   hl::Time::SetTimeScale(0.f);
   if (UserData::IsUnlockElina() == 1) {
     SetShown(ElinaModel, true);

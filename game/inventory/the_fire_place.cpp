@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/inventory/the_fire_place.h"
 
 #include "engine/content/instantiate.h"
@@ -76,7 +77,7 @@ void TheFirePlace::Finish() {
   SetShown(fruitGroup, false);
   SetShown(particle, false);
   SetShown(prompt, true);
-  if (SEManager* se = SEManager::Instance()) se->PlaySE("buble02", 0.f, 1.f, 1.f);
+  if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::BUBLE02, 0.f, 1.f, 1.f);
   if (hl::GameObject* base = foodBase.get()) {
     const float side = static_cast<float>(hl::Random::Range(-2, 3));
     const hl::Vec3 at = transform().position() + hl::Vec3{kDishSide, 0.f, side};

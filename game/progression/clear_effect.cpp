@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/progression/clear_effect.h"
 
 #include "game/audio/se_manager.h"
@@ -43,7 +44,7 @@ void ClearEffect::OnEnable() {
     if (hl::UiSprite* title = clearObject.get()) title->SetEnabled(false);
     SetShown(clearTextEN.get(), true);
   }
-  if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_ClearChapter", 0.f, 1.f, 1.f);
+  if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_CLEARCHAPTER, 0.f, 1.f, 1.f);
   StartRoutine(Sequence());
 }
 

@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/progression/coin_3d.h"
 
 #include "engine/core/game_object.h"
@@ -49,7 +50,7 @@ hl::Routine Coin3D::Collect(float delay, bool playSE, bool toBoat) {
   co_await hl::WaitForSeconds{kFlightSeconds};
   CoinWallet::Add(kValue);
   if (playSE) {
-    if (SEManager* se = SEManager::Instance()) se->PlaySE("SE_Getcash", 0.f, 1.f, 1.f);
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(AudioName::SE_GETCASH, 0.f, 1.f, 1.f);
   }
   hl::Destroy(&gameObject());
 }

@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/progression/island_lock.h"
 
 #include <glm/geometric.hpp>
@@ -16,13 +17,13 @@ namespace game {
 
 namespace {
 
-constexpr const char* kPayingSound = "SE_unlocking";
+constexpr std::string_view kPayingSound = AudioName::SE_UNLOCKING;
 
-void PlaySE(const char* name) {
+void PlaySE(std::string_view name) {
   if (SEManager* se = SEManager::Instance()) se->PlaySE(name, 0.f, 1.f, 1.f);
 }
 
-void StopSE(const char* name) {
+void StopSE(std::string_view name) {
   if (SEManager* se = SEManager::Instance()) se->StopSE(name);
 }
 
@@ -84,7 +85,7 @@ void LockBase::Unlocking() {
     unlockPrice = 0;
     isUnlocked = true;
     StopSE(kPayingSound);
-    PlaySE("item_unlock");
+    PlaySE(AudioName::ITEM_UNLOCK);
     if (hl::GameObject* island = IslandRef.get()) island->SetActive(true);
     gameObject().SetActive(false);
     Open();

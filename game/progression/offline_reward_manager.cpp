@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/progression/offline_reward_manager.h"
 
 #include <cmath>
@@ -73,7 +74,7 @@ void OfflineRewardManager::StartUp() {
     GameManager* manager = GameManager::Instance();
     if (manager && !manager->ShowsComingSoon()) manager->IsShowStory = false;
     if (BGMManager* bgm = BGMManager::Instance()) {
-      bgm->PlayBGM(UserData::FocusIslandIndex() == 999 ? "BGM_Main_Sea" : "BGM_Main_Island");
+      bgm->PlayBGM(UserData::IsAtSea() ? AudioName::BGM_MAIN_SEA : AudioName::BGM_MAIN_ISLAND);
     }
   }
   IsFirstOpenGame = false;

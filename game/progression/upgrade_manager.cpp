@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/progression/upgrade_manager.h"
 
 #include <cstdio>
@@ -151,7 +152,7 @@ void UpgradeManager::Fields(hl::FieldVisitor& f) {
 void UpgradeManager::OnEnable() {
   if (GameManager* gm = GameManager::Instance()) gm->IsShowStory = true;
   hl::Time::SetTimeScale(0.f);
-  if (SEManager* se = SEManager::Instance()) se->StopSE("SE_unlocking");
+  if (SEManager* se = SEManager::Instance()) se->StopSE(AudioName::SE_UNLOCKING);
 }
 
 void UpgradeManager::OnDisable() {

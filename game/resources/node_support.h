@@ -6,6 +6,7 @@
 #include "engine/content/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "game/foundation/audio_name.h"
 
 namespace game::node_support {
 
@@ -29,7 +30,7 @@ template <class Node>
 hl::Routine CountedHit(Node& node, int hit, bool isPlayer) {
   co_await hl::WaitForSeconds{0.5f};
   node.PlayHit(hit);
-  if (isPlayer) PlaySE("SE_1_hit_rock_tree");
+  if (isPlayer) PlaySE(AudioName::SE_1_HIT_ROCK_TREE);
   co_await hl::WaitForSeconds{1.f};
   if (node.CountAttack < Node::kHitsPerCycle) {
     node.isWaiting = false;

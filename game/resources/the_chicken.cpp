@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/resources/the_chicken.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ hl::Routine TheChicken::DelayKill(bool isPlayer) {
     effect->transform().SetPosition(transform().position());
   }
   if (isPlayer) {
-    if (SEManager* se = SEManager::Instance()) se->PlaySE(IsPig ? "SE_Pig" : "SE_0_chicken", 0.f, 1.f, 1.f);
+    if (SEManager* se = SEManager::Instance()) se->PlaySE(IsPig ? AudioName::SE_PIG : AudioName::SE_0_CHICKEN, 0.f, 1.f, 1.f);
   }
   GenerateThit();
   if (hl::Rigidbody* body = rig.get()) body->SetIsKinematic(true);

@@ -1,3 +1,4 @@
+#include "game/foundation/audio_name.h"
 #include "game/resources/the_tree.h"
 
 #include "engine/content/instantiate.h"
@@ -31,7 +32,7 @@ void TheTree::ThuHoach() {
 
 hl::Routine TheTree::DelayThuHoach() {
   co_await hl::WaitForSeconds{1.f};
-  node_support::PlaySE("SE_TomatoCorn");
+  node_support::PlaySE(AudioName::SE_TOMATOCORN);
   for (const hl::Handle<hl::GameObject>& entry : FruitList) {
     hl::GameObject* fruit = entry.get();
     if (!fruit) continue;

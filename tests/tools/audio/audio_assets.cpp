@@ -9,25 +9,18 @@
 
 #include "engine/synth/score.h"
 #include "engine/synth/wav.h"
+#include "game/foundation/audio_name.h"
 
 namespace audio_assets {
 
 const std::vector<PlayedClip>& PlayedClips() {
   static const std::vector<PlayedClip> clips = [] {
     std::vector<PlayedClip> list;
-    for (const char* name : {"BGM_Main_FirstPrologue", "BGM_Main_Sea", "BGM_Main_Island", "BGM_Story",
-                             "BGM_0_story_boss_appear", "BGM_1_boss_war"}) {
-      list.push_back({name, true, true});
+    for (std::string_view name : game::AudioName::PLAYED) {
+      const bool music = name.substr(0, 4) == "BGM_";
+      // Music loops, and so does the sound of paying for an unlock.
+      list.push_back({std::string(name), music, music || name == game::AudioName::SE_UNLOCKING});
     }
-    for (const char* name :
-         {"Click", "buble04", "buble02", "rclick-13693", "SE_Add_Friend", "SE_Affter_ClearBoss", "SE_ClearChapter",
-          "item_unlock", "SE_Getcash", "SE_Attack", "SE_Foot_Farm_R", "SE_Fishing_1", "SE_Fishing_2", "SE_Fishing_3",
-          "SE_GameOver", "Energy_Get", "SE_1_hit_rock_tree", "SE_TomatoCorn", "SE_0_chicken", "SE_Pig",
-          "SE_2_enemy_die", "SE_3_hitted_byboss", "SE_4_boss_die", "etfx_shoot_rocket", "etfx_shoot_rocket02",
-          "etfx_explosion_rocket", "Skill_bomb", "etfx_explosion_nuke"}) {
-      list.push_back({name, false, false});
-    }
-    list.push_back({"SE_unlocking", false, true});
     return list;
   }();
   return clips;

@@ -15,7 +15,7 @@ struct PlayedClip {
   bool loops;  // played looping, so its end must run on into its start
 };
 
-// Every clip the game plays, as its audio managers ask for them by name.
+// Every clip the game can ask its audio managers for (AudioName::PLAYED).
 const std::vector<PlayedClip>& PlayedClips();
 // The played music tracks (true) or sound effects (false).
 std::vector<PlayedClip> PlayedClipsOf(bool music);
