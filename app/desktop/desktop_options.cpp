@@ -1,82 +1,53 @@
 #include "app/desktop/desktop_options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "app/common/option_parser.h"
 
 namespace desktop {
-namespace {
-
-bool ParseCount(const std::string& text, long low, long high, int& out) {
-  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-  out = static_cast<int>(value);
-  return true;
-}
-
-}  // namespace
 
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& options, bool& help, std::string& error) {
-  help = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") {
-      help = true;
-      return true;
+  app::OptionParser parser;
+  parser.Flag("--verbose", [&] { options.verbose = true; });
+  parser.Flag("--frame-report", [&] { options.frameReport = true; });
+  parser.Value("--lang", [&](const std::string& value, std::string& why) {
+    if (value != "en" && value != "ja") return app::RefuseValue(why, "--lang", value, "en or ja");
+    options.language = value;
+    return true;
+  });
+  parser.Value("--store", [&](const std::string& value, std::string& why) {
+    if (value.empty()) return app::RefuseValue(why, "--store", value, "a path");
+    options.store = value;
+    return true;
+  });
+  parser.Value("--input", [&](const std::string& value, std::string& why) {
+    if (value.empty()) return app::RefuseValue(why, "--input", value, "a path");
+    options.input = value;
+    return true;
+  });
+  parser.Value("--export-save", [&](const std::string& value, std::string& why) {
+    if (value.empty()) return app::RefuseValue(why, "--export-save", value, "a file");
+    options.exportSave = value;
+    return true;
+  });
+  parser.Value("--import-save", [&](const std::string& value, std::string& why) {
+    if (value.empty()) return app::RefuseValue(why, "--import-save", value, "a file");
+    options.importSave = value;
+    return true;
+  });
+  parser.Value("--frames", [&](const std::string& value, std::string& why) {
+    unsigned long long frames = 0;
+    if (!app::ParseWholeNumber(value, 0, 1000000000ULL, frames)) {
+      return app::RefuseValue(why, "--frames", value, "a whole number from 0");
     }
-    if (arg == "--verbose") {
-      options.verbose = true;
-      continue;
-    }
-    if (arg == "--frame-report") {
-      options.frameReport = true;
-      continue;
-    }
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (name != "--lang" && name != "--store" && name != "--window" && name != "--frames" &&
-        name != "--input" && name != "--export-save" && name != "--import-save") {
-      error = arg.rfind("--", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + arg + "\"";
-      return false;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      error = name + " needs a value";
-      return false;
-    }
-    const auto bad = [&](const char* expected) {
-      error = "bad value \"" + value + "\" for " + name + ": expected " + expected;
-      return false;
-    };
-    if (name == "--lang") {
-      if (value != "en" && value != "ja") return bad("en or ja");
-      options.language = value;
-    } else if (name == "--store") {
-      if (value.empty()) return bad("a path");
-      options.store = value;
-    } else if (name == "--input") {
-      if (value.empty()) return bad("a path");
-      options.input = value;
-    } else if (name == "--export-save" || name == "--import-save") {
-      if (value.empty()) return bad("a file");
-      (name == "--export-save" ? options.exportSave : options.importSave) = value;
-    } else if (name == "--frames") {
-      if (!ParseCount(value, 0, 1000000000L, options.frames)) return bad("a whole number from 0");
-    } else {
-      const std::size_t x = value.find('x');
-      if (x == std::string::npos || !ParseCount(value.substr(0, x), 1, 16384, options.width) ||
-          !ParseCount(value.substr(x + 1), 1, 16384, options.height)) {
-        return bad("WIDTHxHEIGHT in screen points, such as 540x960");
-      }
-    }
-  }
-  return true;
+    options.frames = static_cast<int>(frames);
+    return true;
+  });
+  parser.Value("--window", [&](const std::string& value, std::string& why) {
+    return app::ParseSize(value, 16384, options.width, options.height) ||
+           app::RefuseValue(why, "--window", value, "WIDTHxHEIGHT in screen points, such as 540x960");
+  });
+  const app::OptionParser::Outcome outcome = parser.Parse(args, error);
+  help = outcome == app::OptionParser::Outcome::Help;
+  return outcome != app::OptionParser::Outcome::Error;
 }
 
 std::string DesktopUsage() {

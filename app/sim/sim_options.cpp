@@ -1,34 +1,12 @@
 #include "app/sim/sim_options.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+
+#include "app/common/option_parser.h"
 
 namespace sim {
 namespace {
-
-// A whole decimal number from `low` to `high`, nothing else in the text.
-bool ParseNumber(const std::string& text, unsigned long long low, unsigned long long high, unsigned long long& out) {
-  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
-bool ParseScreen(const std::string& text, int& width, int& height) {
-  const std::size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  unsigned long long w = 0;
-  unsigned long long h = 0;
-  if (!ParseNumber(text.substr(0, x), 1, INT_MAX, w) || !ParseNumber(text.substr(x + 1), 1, INT_MAX, h)) return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
 
 int DaysInMonth(int year, int month) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -36,27 +14,16 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : days[month - 1];
 }
 
-bool TakesValue(const std::string& name) {
-  for (const char* option : {"--store", "--seed", "--now", "--lang", "--screen", "--frames", "--input", "--dump",
-                             "--content", "--assets", "--set", "--screenshot", "--record"}) {
-    if (name == option) return true;
-  }
-  return false;
-}
-
 // Applies one option that takes a value; false with `error` set when the value is wrong.
 bool Apply(const std::string& name, const std::string& value, SimOptions& options, std::string& error) {
-  const auto bad = [&](const char* expected) {
-    error = "bad value \"" + value + "\" for " + name + ": expected " + expected;
-    return false;
-  };
+  const auto bad = [&](const char* expected) { return app::RefuseValue(error, name, value, expected); };
   if (name == "--seed") {
     unsigned long long seed = 0;
-    if (!ParseNumber(value, 0, ULLONG_MAX, seed)) return bad("a whole number from 0");
+    if (!app::ParseWholeNumber(value, 0, ULLONG_MAX, seed)) return bad("a whole number from 0");
     options.seed = seed;
   } else if (name == "--frames") {
     unsigned long long frames = 0;
-    if (!ParseNumber(value, 0, INT_MAX, frames)) return bad("a whole number from 0");
+    if (!app::ParseWholeNumber(value, 0, INT_MAX, frames)) return bad("a whole number from 0");
     options.frames = static_cast<int>(frames);
     options.framesGiven = true;
   } else if (name == "--lang") {
@@ -65,7 +32,7 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
   } else if (name == "--screen") {
     int width = 0;
     int height = 0;
-    if (!ParseScreen(value, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 640x1136");
+    if (!app::ParseSize(value, INT_MAX, width, height)) return bad("WIDTHxHEIGHT in pixels, such as 640x1136");
     options.screenWidth = width;
     options.screenHeight = height;
   } else if (name == "--now") {
@@ -112,45 +79,24 @@ bool Apply(const std::string& name, const std::string& value, SimOptions& option
 }  // namespace
 
 ParseOutcome ParseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const std::size_t equals = arg.find('=');
-    const std::string name = arg.rfind("--", 0) == 0 ? arg.substr(0, equals) : arg;
-    if (name == "--help" && equals == std::string::npos) return ParseOutcome::Help;
-    if (name == "--dump-store" && equals == std::string::npos) {
-      options.dumps.push_back({true, ""});
-      continue;
-    }
-    if (name == "--bot" && equals == std::string::npos) {
-      options.bot = true;
-      continue;
-    }
-    if (name == "--verbose" && equals == std::string::npos) {
-      options.verbose = true;
-      continue;
-    }
-    if (name == "--dump-ui" && equals == std::string::npos) {
-      options.dumps.push_back({false, "", true});
-      continue;
-    }
-    if (name == "--help" || name == "--dump-store" || name == "--dump-ui" || name == "--bot" || name == "--verbose") {
-      error = name + " takes no value";
+  app::OptionParser parser;
+  parser.Flag("--dump-store", [&] { options.dumps.push_back({true, ""}); });
+  parser.Flag("--dump-ui", [&] { options.dumps.push_back({false, "", true}); });
+  parser.Flag("--bot", [&] { options.bot = true; });
+  parser.Flag("--verbose", [&] { options.verbose = true; });
+  for (const char* name : {"--store", "--seed", "--now", "--lang", "--screen", "--frames", "--input", "--dump",
+                           "--content", "--assets", "--set", "--screenshot", "--record"}) {
+    parser.Value(name, [&options, name](const std::string& value, std::string& why) {
+      return Apply(name, value, options, why);
+    });
+  }
+  switch (parser.Parse(args, error)) {
+    case app::OptionParser::Outcome::Help:
+      return ParseOutcome::Help;
+    case app::OptionParser::Outcome::Error:
       return ParseOutcome::Error;
-    }
-    if (!TakesValue(name)) {
-      error = arg.rfind("--", 0) == 0 ? "unknown option " + name : "unexpected argument \"" + arg + "\"";
-      return ParseOutcome::Error;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      error = name + " needs a value";
-      return ParseOutcome::Error;
-    }
-    if (!Apply(name, value, options, error)) return ParseOutcome::Error;
+    case app::OptionParser::Outcome::Run:
+      break;
   }
   if (options.bot && options.input) {
     error = "--bot plays its own input: it cannot take --input";

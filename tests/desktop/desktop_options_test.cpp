@@ -35,15 +35,24 @@ TEST_CASE("the desktop options read the language, store, window and frames") {
 TEST_CASE("a bad desktop option is named") {
   const std::vector<std::vector<std::string>> cases = {
       {"--lang", "fr"}, {"--window", "0x960"}, {"--window", "540"}, {"--frames", "-1"},
-      {"--store", ""},  {"--lang"},            {"--fullscreen"},    {"stray"}, {"--import-save"}, {"--export-save", ""}};
+      {"--store", ""},  {"--lang"},            {"--fullscreen"},    {"stray"},
+      {"--import-save"}, {"--export-save", ""}, {"--window=16385x960"}, {"--help=yes"}};
   for (const auto& args : cases) {
     CAPTURE(args.front());
     DesktopOptions options;
     bool help = false;
     std::string error;
     CHECK_FALSE(ParseDesktopOptions(args, options, help, error));
-    CHECK(error.find(args.front()) != std::string::npos);
+    CHECK(error.find(args.front().substr(0, args.front().find('='))) != std::string::npos);
   }
+}
+
+TEST_CASE("--help stops the reading wherever it stands") {
+  DesktopOptions options;
+  bool help = false;
+  std::string error;
+  CHECK(ParseDesktopOptions({"--frames", "5", "--help", "--fullscreen"}, options, help, error));
+  CHECK(help);
 }
 
 TEST_CASE("the store lives in the user's data folder") {
