@@ -3,9 +3,21 @@
 
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/log/unheard_lines.h"
+
 namespace {
+
+// An error line that no LogCapture was there to hear fails the running case, naming the line.
+void FailOnUnheardError(hl::LogLevel level, std::string_view message) {
+  if (level != hl::LogLevel::Error || !doctest::is_running_in_test) return;
+  FAIL_CHECK("unexpected error line in the log (a case that expects one captures the log): "
+             << std::string(message));
+}
+
+[[maybe_unused]] const bool kWatchingErrors = (hl::SetUnheardLineWatcher(FailOnUnheardError), true);
 
 // The game logs a great deal while tests run; this names every failed test case once more
 // at the very end, where a truncated log still shows it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/log/unheard_lines.h"
+
 namespace hl {
 namespace {
 
@@ -19,6 +21,11 @@ bool& Echo() {
 bool& VerboseFlag() {
   static bool verbose = false;
   return verbose;
+}
+
+UnheardLineWatcher& Watcher() {
+  static UnheardLineWatcher watcher = nullptr;
+  return watcher;
 }
 
 const char* Prefix(LogLevel level) {
@@ -39,10 +46,14 @@ void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message)
 void Debug::Write(LogLevel level, std::string_view message) {
   auto& captures = Captures();
   for (LogCapture* capture : captures) capture->entries_.push_back({level, std::string(message)});
-  if (captures.empty() && Echo() && (level != LogLevel::Log || VerboseFlag())) {
+  if (!captures.empty()) return;
+  if (Echo() && (level != LogLevel::Log || VerboseFlag())) {
     std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
   }
+  if (UnheardLineWatcher watcher = Watcher()) watcher(level, message);
 }
+
+void SetUnheardLineWatcher(UnheardLineWatcher watcher) { Watcher() = watcher; }
 
 void Debug::SetEcho(bool echo) { Echo() = echo; }
 void Debug::SetVerbose(bool verbose) { VerboseFlag() = verbose; }

@@ -169,9 +169,14 @@ TEST_CASE("a launch on a full disk keeps the save for the next launch") {
   const std::string path = disk.File("save.db");
   WriteProgress(path);
   disk.Fill();
-  Open(path);
-  SaveStore::SetInt("Coins", 1);
-  Close();
+  {
+    // The write that finds the disk full, and the change lost at the end, are told as errors.
+    hl::LogCapture full;
+    Open(path);
+    SaveStore::SetInt("Coins", 1);
+    Close();
+    CHECK(full.Contains("database or disk is full"));
+  }
   disk.Free();
   hl::LogCapture capture;
   Open(path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/log/debug.h"
 #include "tests/engine/ui_support.h"
 
 namespace {
@@ -242,6 +243,8 @@ TEST_CASE("State sprites and colours show the button's state") {
 }
 
 TEST_CASE("The interface dump lists what is on screen with its rectangle, picture, text and fill") {
+  // The test font lacks some of the label's glyphs, which is logged, and expected.
+  LogCapture missingGlyphs;
   ButtonFixture f;
   GameObject* bar = f.Element("HpBar", {200.f, 20.f}, {0.f, 1.f}, {100.f, -10.f, 0.f});
   auto* fill = bar->AddComponent<UiSprite>();

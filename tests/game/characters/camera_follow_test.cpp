@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/device/device.h"
+#include "engine/log/debug.h"
 #include "engine/physics/rigidbody.h"
 #include "game/characters/camera_follow.h"
 #include "game/characters/fast_zone.h"
@@ -32,6 +33,8 @@ TEST_CASE("the field of view follows the mode and the screen shape") {
       {1080, 2340, 0, 73.f}, {1080, 1920, 0, 63.f}, {1080, 2340, 999, 83.f},
       {1080, 1920, 999, 73.f}, {1080, 2160, 0, 63.f}, {1080, 2161, 0, 73.f},
   };
+  // The rig has no interface atlases: that they cannot be read is logged, and expected.
+  hl::LogCapture noAtlases;
   for (const Case& c : cases) {
     CAPTURE(c.width);
     CAPTURE(c.height);

@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/log/debug.h"
 #include "game/characters/player.h"
 #include "game/foundation/companion_link.h"
 #include "game/foundation/story_type.h"
@@ -66,7 +67,9 @@ TEST_CASE("a drag in the top 15 % of the screen belongs to the interface and pau
 }
 
 TEST_CASE("a press that starts on an interface button never walks the hero, even dragged off it") {
-  // A button low on the screen, where a drag would otherwise walk him.
+  // A button low on the screen, where a drag would otherwise walk him; the rig's atlas lacks
+  // its picture, which is logged, and expected.
+  hl::LogCapture noPicture;
   HeroRig rig(HeroOptions().Extra(R"({"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
      {"name": "Bag", "transform": {"position": [0, -300, 0]}, "components": [
        {"type": "UiRect", "fields": {"size": [160, 160]}}, {"type": "UiSprite", "fields": {"sprite": "btn_on"}},
