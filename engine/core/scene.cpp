@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/check.h"
 #include "engine/log/debug.h"
 
 namespace hl {
@@ -517,10 +518,7 @@ void Scene::ProcessSceneLoad() {
 }
 
 bool Scene::LoadSceneNow(const std::string& name, bool additive) {
-  if (!loader_) {
-    Debug::LogError("No scene loader is set; cannot load the scene " + name);
-    return false;
-  }
+  HL_FAIL_COND_V(!loader_, false, "No scene loader is set; cannot load the scene " + name);
   if (hookDepth_ > 0) {
     LoadScene(name, additive);
     return true;
@@ -529,10 +527,7 @@ bool Scene::LoadSceneNow(const std::string& name, bool additive) {
 }
 
 bool Scene::LoadNow(const std::string& name, bool additive) {
-  if (!loader_) {
-    Debug::LogError("No scene loader is set; cannot load the scene " + name);
-    return false;
-  }
+  HL_FAIL_COND_V(!loader_, false, "No scene loader is set; cannot load the scene " + name);
   HookScope hooks(*this);
   if (!additive) {
     Unload(true);
