@@ -9,6 +9,7 @@
 #include "engine/content/json_text.h"
 #include "engine/content/load_state.h"
 #include "engine/core/fields.h"
+#include "engine/core/partial_field_visitor.h"
 
 namespace hl::detail {
 
@@ -53,22 +54,13 @@ class JsonFieldReader final : public FieldVisitor {
 // Run after a JsonFieldReader over the same fields: a fault for every reference that found
 // its object but left the field empty, because the object lacks the component the field
 // refers to. Visits change nothing.
-class JsonReferenceChecker final : public FieldVisitor {
+class JsonReferenceChecker final : public PartialFieldVisitor {
  public:
   JsonReferenceChecker(const Json& fields, ReferenceResolver resolve, std::string where, LoadState& state);
 
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, int&) override {}
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, Vec2&) override {}
-  void Field(std::string_view, Vec3&) override {}
-  void Field(std::string_view, Color&) override {}
+  using PartialFieldVisitor::Field;
+
   void Field(std::string_view name, Handle<GameObject>& value) override;
-  void Field(std::string_view, std::vector<int>&) override {}
-  void Field(std::string_view, std::vector<float>&) override {}
-  void Field(std::string_view, std::vector<std::string>&) override {}
-  void Field(std::string_view, std::vector<Vec3>&) override {}
   void Field(std::string_view name, std::vector<Handle<GameObject>>& value) override;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/content/component_registry.h"
 #include "engine/content/engine_components.h"
 #include "engine/content/instantiate.h"
+#include "engine/core/partial_field_visitor.h"
 #include "engine/core/scene.h"
 #include "engine/log/debug.h"
 #include "engine/physics/physics.h"
@@ -76,20 +77,10 @@ TEST_CASE("a copied object carries its colliders', mover's and body's scene valu
 namespace {
 
 // What a damaged scene file can hand the field lists: every number past float range.
-struct BeyondRange : FieldVisitor {
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, int&) override {}
+struct BeyondRange : PartialFieldVisitor {
+  using PartialFieldVisitor::Field;
   void Field(std::string_view, float& value) override { value = Physics::kInfinity; }
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, Vec2&) override {}
   void Field(std::string_view, Vec3& value) override { value = Vec3(-Physics::kInfinity); }
-  void Field(std::string_view, Color&) override {}
-  void Field(std::string_view, Handle<GameObject>&) override {}
-  void Field(std::string_view, std::vector<int>&) override {}
-  void Field(std::string_view, std::vector<float>&) override {}
-  void Field(std::string_view, std::vector<std::string>&) override {}
-  void Field(std::string_view, std::vector<Vec3>&) override {}
-  void Field(std::string_view, std::vector<Handle<GameObject>>&) override {}
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "engine/log/debug.h"
 #include "engine/store/save_store.h"
+#include "tests/engine/kill_harness.h"
 #include "tests/engine/store_cases.h"
 #include "tests/engine/store_sqlite_support.h"
 #include "tests/engine/store_temp_dir.h"
@@ -94,33 +95,20 @@ TEST_CASE("a process killed at any moment keeps both writes of a group or neithe
   std::mt19937 delays(7);
   int paidBefore = 0;
   for (int round = 0; round < 8; ++round) {
-    int ready[2];
-    REQUIRE(pipe(ready) == 0);
-    const pid_t child = fork();
-    REQUIRE(child >= 0);
-    if (child == 0) {
-      close(ready[0]);
-      Open(path);
-      bool told = false;
-      for (;;) {
-        const int coins = SaveStore::GetInt("KEY_COIN_AMOUNT", kTotal);
-        {
-          SaveStore::WriteGroup group;
-          SaveStore::SetInt("KEY_COIN_AMOUNT", coins - 1);
-          SaveStore::SetInt("IslandLock_2_Price", kTotal - coins + 1);
-        }
-        if (!told) told = write(ready[1], "x", 1) == 1;
-      }
-    }
-    close(ready[1]);
-    char byte;
-    REQUIRE(read(ready[0], &byte, 1) == 1);
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(delays)));
-    kill(child, SIGKILL);
-    int status = 0;
-    REQUIRE(waitpid(child, &status, 0) == child);
-    REQUIRE(WIFSIGNALED(status));
+    kill_harness::KillMidWork(
+        [&](const std::function<void()>& ready) {
+          Open(path);
+          for (;;) {
+            const int coins = SaveStore::GetInt("KEY_COIN_AMOUNT", kTotal);
+            {
+              SaveStore::WriteGroup group;
+              SaveStore::SetInt("KEY_COIN_AMOUNT", coins - 1);
+              SaveStore::SetInt("IslandLock_2_Price", kTotal - coins + 1);
+            }
+            ready();
+          }
+        },
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(delays)));
     Open(path);
     const int coins = SaveStore::GetInt("KEY_COIN_AMOUNT", -1);
     const int paid = SaveStore::GetInt("IslandLock_2_Price", -1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/partial_field_visitor.h"
 #include "engine/input/input.h"
 #include "engine/log/debug.h"
 #include "tests/engine/ui_support.h"
@@ -88,7 +89,8 @@ TEST_CASE("Clicks reach the handlers on the button's object and the named messag
   ButtonFixture f;
   GameObject* manager = f.scene.CreateGameObject("Loading");
   auto* messages = manager->AddComponent<Messages>();
-  struct Fields : FieldVisitor {
+  struct Fields : PartialFieldVisitor {
+    using PartialFieldVisitor::Field;
     GameObject* target;
     void Field(std::string_view name, Handle<GameObject>& value) override {
       if (name == "messageTarget") value = Handle<GameObject>(target);
@@ -96,17 +98,6 @@ TEST_CASE("Clicks reach the handlers on the button's object and the named messag
     void Field(std::string_view name, std::string& value) override {
       if (name == "message") value = "Open";
     }
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, Vec2&) override {}
-    void Field(std::string_view, Vec3&) override {}
-    void Field(std::string_view, Color&) override {}
-    void Field(std::string_view, std::vector<int>&) override {}
-    void Field(std::string_view, std::vector<float>&) override {}
-    void Field(std::string_view, std::vector<std::string>&) override {}
-    void Field(std::string_view, std::vector<Vec3>&) override {}
-    void Field(std::string_view, std::vector<Handle<GameObject>>&) override {}
   } fields;
   fields.target = manager;
   f.play->Fields(fields);

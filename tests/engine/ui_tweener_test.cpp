@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "engine/core/partial_field_visitor.h"
 #include "engine/ui/ui_tweener.h"
 #include "tests/engine/ui_support.h"
 
@@ -70,23 +71,12 @@ TEST_CASE("Loops start over, ping-pong turns round at each end") {
     Fixture f;
     GameObject* coin = f.scene.CreateGameObject("Coin");
     auto* tween = coin->AddComponent<UiTweenRotation>();
-    struct Style : FieldVisitor {
+    struct Style : PartialFieldVisitor {
+      using PartialFieldVisitor::Field;
       const char* style;
       void Field(std::string_view name, std::string& value) override {
         if (name == "style") value = style;
       }
-      void Field(std::string_view, bool&) override {}
-      void Field(std::string_view, int&) override {}
-      void Field(std::string_view, float&) override {}
-      void Field(std::string_view, Vec2&) override {}
-      void Field(std::string_view, Vec3&) override {}
-      void Field(std::string_view, Color&) override {}
-      void Field(std::string_view, Handle<GameObject>&) override {}
-      void Field(std::string_view, std::vector<int>&) override {}
-      void Field(std::string_view, std::vector<float>&) override {}
-      void Field(std::string_view, std::vector<std::string>&) override {}
-      void Field(std::string_view, std::vector<Vec3>&) override {}
-      void Field(std::string_view, std::vector<Handle<GameObject>>&) override {}
     } style;
     style.style = c.style;
     tween->Fields(style);
@@ -105,22 +95,11 @@ TEST_CASE("A tweener on real time plays while the game is paused; one on game ti
   real->from = Vec3{0.f};
   real->to = Vec3{1.f};
   real->SetDuration(0.5f);
-  struct RealTime : FieldVisitor {
+  struct RealTime : PartialFieldVisitor {
+    using PartialFieldVisitor::Field;
     void Field(std::string_view name, bool& value) override {
       if (name == "ignoreTimeScale") value = true;
     }
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, std::string&) override {}
-    void Field(std::string_view, Vec2&) override {}
-    void Field(std::string_view, Vec3&) override {}
-    void Field(std::string_view, Color&) override {}
-    void Field(std::string_view, Handle<GameObject>&) override {}
-    void Field(std::string_view, std::vector<int>&) override {}
-    void Field(std::string_view, std::vector<float>&) override {}
-    void Field(std::string_view, std::vector<std::string>&) override {}
-    void Field(std::string_view, std::vector<Vec3>&) override {}
-    void Field(std::string_view, std::vector<Handle<GameObject>>&) override {}
   } realTime;
   real->Fields(realTime);
   GameObject* other = f.Element("Other", {10.f, 10.f});
@@ -141,22 +120,11 @@ TEST_CASE("A tweener set not to play on enable waits for PlayForward") {
   GameObject* map = f.Element("Map", {10.f, 10.f});
   map->SetActive(false);
   auto* tween = map->AddComponent<UiTweenScale>();
-  struct Idle : FieldVisitor {
+  struct Idle : PartialFieldVisitor {
+    using PartialFieldVisitor::Field;
     void Field(std::string_view name, bool& value) override {
       if (name == "playOnEnable") value = false;
     }
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, std::string&) override {}
-    void Field(std::string_view, Vec2&) override {}
-    void Field(std::string_view, Vec3&) override {}
-    void Field(std::string_view, Color&) override {}
-    void Field(std::string_view, Handle<GameObject>&) override {}
-    void Field(std::string_view, std::vector<int>&) override {}
-    void Field(std::string_view, std::vector<float>&) override {}
-    void Field(std::string_view, std::vector<std::string>&) override {}
-    void Field(std::string_view, std::vector<Vec3>&) override {}
-    void Field(std::string_view, std::vector<Handle<GameObject>>&) override {}
   } idle;
   tween->Fields(idle);
   tween->from = Vec3{0.2f};

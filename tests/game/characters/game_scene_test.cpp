@@ -2,13 +2,7 @@
 
 #include <string>
 
-#include "engine/audio/audio_clips.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
-#include "engine/device/device.h"
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/render/camera.h"
@@ -18,47 +12,29 @@
 #include "game/flow/application_start.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/user_data.h"
-#include "game/game_components.h"
 #include "tests/engine/store_temp_dir.h"
 #include "tests/game/flow/ui_tap.h"
-#include "tests/game/foundation/fresh_save.h"
+#include "tests/game/real_game_scene.h"
 
 using game::Player;
 using game::UserData;
 
 namespace {
 
-// The real "Game" scene over a fresh save with the given progress, as the application opens it.
-struct GameScene {
-  GameScene(int focusIsland, int storyIndex) {
-    previousContent = hl::Resources::ContentRoot();
-    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::AudioClips::SetAssetsRoot(silence.File(""));
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-    hl::Device::SetScreenSize(640, 1136);
-    UserData::SetFocusIslandIndex(focusIsland);
-    UserData::SetStoryIndex(storyIndex);
-    game::StartApplication();
-    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+// The real "Game" scene over a fresh save with the given progress, past the loading cover.
+struct GameScene : game_test::RealGameScene {
+  GameScene(int focusIsland, int storyIndex)
+      : RealGameScene(game_test::GameSceneSetup()
+                          .Progress([=] {
+                            UserData::SetFocusIslandIndex(focusIsland);
+                            UserData::SetStoryIndex(storyIndex);
+                          })
+                          .CaptureLog()) {
     scene.Step();
     ui_tap::SkipLoading(scene);
   }
-  ~GameScene() {
-    hl::Resources::SetContentRoot(previousContent);
-    hl::AudioClips::SetAssetsRoot("assets");
-  }
-  GameScene(const GameScene&) = delete;
-  GameScene& operator=(const GameScene&) = delete;
 
-  hl::GameObject* ObjectAt(const char* path) const {
-    for (const auto& object : scene.objects()) {
-      if (object && object->path() == path) return object.get();
-    }
-    return nullptr;
-  }
   Player& hero() const { return *ObjectAt("IslandGroup/Hero")->GetComponent<Player>(); }
-  game::GameManager& manager() const { return *ObjectAt("GameManager")->GetComponent<game::GameManager>(); }
 
   // A drag from the middle of the screen by (dx, dy) pixels, held there.
   void Drag(float dx, float dy) {
@@ -68,13 +44,6 @@ struct GameScene {
     input.PointerMove(320.f + dx, 500.f + dy);
     scene.Step();
   }
-  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
-
-  FreshSave save;
-  TempDir silence;
-  std::string previousContent;
-  hl::LogCapture log;
-  hl::Scene scene;
 };
 
 }  // namespace
@@ -86,7 +55,7 @@ TEST_CASE("a fresh install opens at sea: the island and its hero wait, the camer
   CHECK(!game.ObjectAt("IslandGroup/Hero")->activeInHierarchy());
   CHECK(game.ObjectAt("Water")->activeInHierarchy());
   CHECK(game.ObjectAt("CameraRig/Main Camera")->GetComponent<hl::Camera>()->fieldOfView() == 73.f);
-  CHECK(!game.log.Contains("is nothing"));
+  CHECK(!game.log->Contains("is nothing"));
 }
 
 TEST_CASE("on the landing beach the hero walks down the screen and stops at the water's edge") {
@@ -180,7 +149,7 @@ TEST_CASE("meeting Elina brings out the last island's lock; paid, it opens the b
   game.manager().CloseStory();
   CHECK(UserData::IsUnlockElina() == 1);
   CHECK(lock->activeSelf());
-  CHECK_FALSE(game.log.Contains("FriendElina has no"));
+  CHECK_FALSE(game.log->Contains("FriendElina has no"));
 
   UserData::SetCoins(3100);
   game.hero().transform().SetPosition(lock->transform().position() + hl::Vec3{3, 0, 0});

@@ -8,8 +8,6 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
@@ -21,9 +19,10 @@
 #include "game/characters/player.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/user_data.h"
-#include "game/game_components.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/all_components.h"
+#include "tests/game/flow/sound_probe.h"
 #include "tests/game/foundation/fresh_save.h"
 
 namespace hero_test {
@@ -77,8 +76,7 @@ struct HeroRig {
     hl::AudioClips::SetAssetsRoot(dir.File(""));
     previousContent_ = hl::Resources::ContentRoot();
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     hl::Device::SetScreenSize(640, 1136);
     game::UserData::SetFocusIslandIndex(options.focusIsland);
 
@@ -156,18 +154,8 @@ struct HeroRig {
   }
 
   hl::Vec3 HeroAt() const { return hero->transform().position(); }
-  std::string Music() const {
-    const auto sources = bgm->gameObject().GetComponents<hl::AudioSource>();
-    const hl::AudioSource* music = sources.front();
-    return music->isPlaying() && music->clip() ? music->clip()->name() : "";
-  }
-  bool EffectPlaying(const std::string& name) const {
-    const auto sources = bgm->gameObject().GetComponents<hl::AudioSource>();
-    for (std::size_t i = 1; i < sources.size(); ++i) {
-      if (sources[i]->isPlaying() && sources[i]->clip() && sources[i]->clip()->name() == name) return true;
-    }
-    return false;
-  }
+  std::string Music() const { return sound_probe::MusicOn(bgm->gameObject()); }
+  bool EffectPlaying(const std::string& name) const { return sound_probe::SoundingOn(bgm->gameObject(), name, 1) > 0; }
 
   std::string previousContent_;
   FreshSave save;

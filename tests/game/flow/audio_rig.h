@@ -12,6 +12,7 @@
 #include "game/foundation/user_data.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/flow/sound_probe.h"
 #include "tests/game/foundation/fresh_save.h"
 
 // Seconds of each test clip; lengths are exact at the clips' 1000 Hz.
@@ -63,13 +64,7 @@ struct AudioRig {
   }
   std::string MusicName() const { return Music().clip() ? Music().clip()->name() : ""; }
   // How many effect players are sounding, of that clip or of any.
-  int EffectsPlaying(const std::string& name = "") const {
-    int count = 0;
-    for (hl::AudioSource* source : Effects()) {
-      if (source->isPlaying() && (name.empty() || source->clip()->name() == name)) ++count;
-    }
-    return count;
-  }
+  int EffectsPlaying(const std::string& name = "") const { return sound_probe::SoundingOn(*object, name, 1); }
 
   FreshSave save;
   TempDir dir;

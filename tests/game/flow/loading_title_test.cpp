@@ -5,8 +5,6 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
@@ -18,9 +16,10 @@
 #include "game/flow/application_start.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/user_data.h"
-#include "game/game_components.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/all_components.h"
+#include "tests/game/flow/sound_probe.h"
 #include "tests/game/flow/ui_tap.h"
 #include "tests/game/foundation/fresh_save.h"
 
@@ -51,8 +50,7 @@ struct Launch {
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
     hl::AudioClips::SetAssetsRoot(dir.File(""));
     hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     hl::Device::SetScreenSize(640, 1136);
     hl::Device::SetLanguage(progress.language);
     UserData::SetFocusIslandIndex(progress.focusIsland);
@@ -80,8 +78,7 @@ struct Launch {
   std::string Music() const {
     hl::GameObject* audio = At("MainManager/AudioManager");
     REQUIRE(audio != nullptr);
-    hl::AudioSource* music = audio->GetComponents<hl::AudioSource>().front();
-    return music->isPlaying() && music->clip() ? music->clip()->name() : "";
+    return sound_probe::MusicOn(*audio);
   }
   std::string SpriteOf(const std::string& path) const { return At(path)->GetComponent<hl::UiSprite>()->spriteName(); }
   void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }

@@ -4,14 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/audio/audio_clips.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
-#include "engine/device/device.h"
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/ui/ui_system.h"
@@ -19,11 +13,11 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/story_script.h"
 #include "game/foundation/user_data.h"
-#include "game/game_components.h"
 #include "tests/engine/store_temp_dir.h"
 #include "tests/game/flow/ui_tap.h"
 #include "tests/game/foundation/commit_log.h"
 #include "tests/game/foundation/fresh_save.h"
+#include "tests/game/real_game_scene.h"
 
 using game::StoryType;
 using game::UserData;
@@ -31,32 +25,20 @@ using game::UserData;
 namespace {
 
 // The real "Game" scene over a fresh save with the given progress, in English.
-struct GameScene {
-  GameScene(int focusIsland, int storyIndex, int clearedFirstIsland = 0) {
-    previousContent = hl::Resources::ContentRoot();
-    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::AudioClips::SetAssetsRoot(silence.File(""));
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-    hl::Device::SetScreenSize(640, 1136);
-    hl::Device::SetLanguage("en");
-    UserData::SetFocusIslandIndex(focusIsland);
-    UserData::SetStoryIndex(storyIndex);
-    UserData::SetIsClearFirstIsland(clearedFirstIsland);
-    game::StartApplication();
-    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+struct GameScene : game_test::RealGameScene {
+  GameScene(int focusIsland, int storyIndex, int clearedFirstIsland = 0)
+      : RealGameScene(game_test::GameSceneSetup()
+                          .Progress([=] {
+                            UserData::SetFocusIslandIndex(focusIsland);
+                            UserData::SetStoryIndex(storyIndex);
+                            UserData::SetIsClearFirstIsland(clearedFirstIsland);
+                          })
+                          .Language("en")) {
     scene.Step();
     ui_tap::SkipLoading(scene);
-    manager = hl::FindObjectByPath(scene, "GameManager")->GetComponent<game::GameManager>();
+    manager = scene.FindObjectOfType<game::GameManager>();
     REQUIRE(manager != nullptr);
   }
-  ~GameScene() {
-    hl::Device::ClearLanguageOverride();
-    hl::Resources::SetContentRoot(previousContent);
-    hl::AudioClips::SetAssetsRoot("assets");
-  }
-  GameScene(const GameScene&) = delete;
-  GameScene& operator=(const GameScene&) = delete;
 
   // What the interface shows now, by path.
   nlohmann::json Shown() {
@@ -80,12 +62,7 @@ struct GameScene {
     input.PointerUp(x, y);
     scene.Step();
   }
-  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
 
-  std::string previousContent;
-  FreshSave save;
-  TempDir silence;
-  hl::Scene scene;
   game::GameManager* manager = nullptr;
 };
 

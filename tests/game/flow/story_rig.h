@@ -7,8 +7,6 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
@@ -21,10 +19,11 @@
 #include "game/audio/se_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/foundation/user_data.h"
-#include "game/game_components.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/all_components.h"
 #include "tests/game/characters/hero_rig.h"
+#include "tests/game/flow/sound_probe.h"
 #include "tests/game/foundation/fresh_save.h"
 #include "tests/game/scene_lookup.h"
 
@@ -51,8 +50,7 @@ struct StoryRig : scene_test::SceneLookup<StoryRig> {
     hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
     previousContent_ = hl::Resources::ContentRoot();
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     hl::Device::SetScreenSize(640, 1136);
     hl::Device::SetLanguage(language);
     game::UserData::SetFocusIslandIndex(focusIsland);
@@ -89,17 +87,8 @@ struct StoryRig : scene_test::SceneLookup<StoryRig> {
   void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
   hl::InputSystem& input() { return scene.System<hl::InputSystem>(); }
 
-  std::string Music() const {
-    const hl::AudioSource* music = bgm->gameObject().GetComponents<hl::AudioSource>().front();
-    return music->isPlaying() && music->clip() ? music->clip()->name() : "";
-  }
-  bool EffectPlaying(const std::string& name) const {
-    const auto sources = bgm->gameObject().GetComponents<hl::AudioSource>();
-    for (std::size_t i = 1; i < sources.size(); ++i) {
-      if (sources[i]->isPlaying() && sources[i]->clip() && sources[i]->clip()->name() == name) return true;
-    }
-    return false;
-  }
+  std::string Music() const { return sound_probe::MusicOn(bgm->gameObject()); }
+  bool EffectPlaying(const std::string& name) const { return sound_probe::SoundingOn(bgm->gameObject(), name, 1) > 0; }
 
   std::string previousContent_;
   FreshSave save;

@@ -1,17 +1,14 @@
 #include <doctest/doctest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <functional>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/store/save_store.h"
 #include "engine/store/sqlite_store.h"
 #include "game/foundation/user_data.h"
+#include "tests/engine/kill_harness.h"
 #include "tests/game/progression/lock_rig.h"
 
 using game::UserData;
@@ -27,28 +24,16 @@ TEST_CASE("a game killed in the middle of a lock payment never loses a coin it p
   std::mt19937 delays(11);
   int paidBefore = 0;
   for (int round = 0; round < 12; ++round) {
-    int ready[2];
-    REQUIRE(pipe(ready) == 0);
-    const pid_t child = fork();
-    REQUIRE(child >= 0);
-    if (child == 0) {
-      close(ready[0]);
-      LockRig rig(kPrice, 0);
-      hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
-      if (!hl::SaveStore::HasKey("KEY_COIN_AMOUNT")) UserData::SetCoins(kCoins);
-      rig.scene.Step();
-      if (write(ready[1], "x", 1) != 1) _exit(1);
-      for (;;) rig.scene.Step();
-    }
-    close(ready[1]);
-    char byte;
-    REQUIRE(read(ready[0], &byte, 1) == 1);
-    close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(delays)));
-    kill(child, SIGKILL);
-    int status = 0;
-    REQUIRE(waitpid(child, &status, 0) == child);
-    REQUIRE(WIFSIGNALED(status));
+    kill_harness::KillMidWork(
+        [&](const std::function<void()>& ready) {
+          LockRig rig(kPrice, 0);
+          hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
+          if (!hl::SaveStore::HasKey("KEY_COIN_AMOUNT")) UserData::SetCoins(kCoins);
+          rig.scene.Step();
+          ready();
+          for (;;) rig.scene.Step();
+        },
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(delays)));
 
     hl::SaveStore::UseBackend(hl::OpenSqliteStore(path));
     const int coins = UserData::Coins();

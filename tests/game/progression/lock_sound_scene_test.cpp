@@ -7,74 +7,49 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
-#include "engine/device/device.h"
 #include "engine/log/debug.h"
 #include "game/flow/application_start.h"
 #include "game/foundation/user_data.h"
-#include "game/game_components.h"
 #include "game/progression/island_lock.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/flow/sound_probe.h"
 #include "tests/game/flow/ui_tap.h"
-#include "tests/game/foundation/fresh_save.h"
+#include "tests/game/real_game_scene.h"
 
 using game::UserData;
 
 namespace {
 
-// The real "Game" scene on the first island with the lock's paying sound as the build made it.
-struct PayingScene {
-  PayingScene() {
-    previousContent = hl::Resources::ContentRoot();
-    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
+// The lock's paying sound as the build made it, alone in a clips folder.
+struct PayingClip {
+  PayingClip() {
     std::filesystem::create_directories(sounds.File("Audio/SE"));
     std::filesystem::copy_file(HL_BINARY_DIR "/assets/Audio/SE/SE_unlocking.wav", sounds.File("Audio/SE/SE_unlocking.wav"));
-    hl::AudioClips::SetAssetsRoot(sounds.File(""));
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-    hl::Device::SetScreenSize(640, 1136);
-    UserData::SetFocusIslandIndex(0);
-    UserData::SetStoryIndex(2);
-    UserData::SetCoins(100000);
-    game::StartApplication();
-    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+  }
+  TempDir sounds;
+};
+
+// The real "Game" scene on the first island with that sound, the hero rich.
+struct PayingScene : PayingClip, game_test::RealGameScene {
+  PayingScene()
+      : RealGameScene(game_test::GameSceneSetup()
+                          .Progress([] {
+                            UserData::SetFocusIslandIndex(0);
+                            UserData::SetStoryIndex(2);
+                            UserData::SetCoins(100000);
+                          })
+                          .Clips(sounds.File(""))
+                          .CaptureLog()) {
     scene.Step();
     ui_tap::SkipLoading(scene);
   }
-  ~PayingScene() {
-    hl::Resources::SetContentRoot(previousContent);
-    hl::AudioClips::SetAssetsRoot("assets");
-  }
-  PayingScene(const PayingScene&) = delete;
-  PayingScene& operator=(const PayingScene&) = delete;
 
   // How many players sound the paying clip now, and whether they loop it.
-  int Paying(bool* looping = nullptr) const {
-    int playing = 0;
-    for (const auto& object : scene.objects()) {
-      if (!object) continue;
-      for (const hl::AudioSource* source : object->GetComponents<hl::AudioSource>()) {
-        if (source->isPlaying() && source->clip() && source->clip()->name() == "SE_unlocking") {
-          ++playing;
-          if (looping) *looping = source->loop();
-        }
-      }
-    }
-    return playing;
-  }
-  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
+  int Paying(bool* looping = nullptr) const { return sound_probe::SoundingIn(scene, "SE_unlocking", looping); }
   hl::Transform& Hero() const { return hl::FindObjectByPath(scene, "IslandGroup/Hero")->transform(); }
 
-  std::string previousContent;
-  FreshSave save;
-  TempDir sounds;
-  hl::LogCapture quiet;
-  hl::Scene scene;
 };
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
@@ -19,6 +17,7 @@
 #include "game/progression/offline_reward_manager.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/all_components.h"
 #include "tests/game/flow/ui_tap.h"
 #include "tests/game/foundation/fresh_save.h"
 
@@ -58,8 +57,7 @@ struct Popup {
     previousContent = hl::Resources::ContentRoot();
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
     hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     hl::Device::SetScreenSize(640, 1136);
     UserData::SetGameLevel(gameLevel);
     if (away >= 0.0) StampSecondsAgo(away);

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -19,6 +17,7 @@
 #include "game/progression/island_lock.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/all_components.h"
 #include "tests/game/foundation/fresh_save.h"
 
 using game::UserData;
@@ -36,8 +35,7 @@ class TestBoat final : public hl::Component, public game::BoatLink {
 // Open water with the ship just south of the first zone's lock and the zone behind it, off.
 struct SeaRig {
   SeaRig() {
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     const std::string file = dir.File("Sea.json");
     audio_test::WriteText(file, R"({"objects": [
   {"name": "GameManager", "components": [{"type": "GameManager"}]},

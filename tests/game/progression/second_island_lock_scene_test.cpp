@@ -2,13 +2,7 @@
 
 #include <string>
 
-#include "engine/audio/audio_clips.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
-#include "engine/device/device.h"
 #include "engine/render/renderer.h"
 #include "engine/store/save_store.h"
 #include "engine/ui/ui_elements.h"
@@ -19,52 +13,27 @@
 #include "game/foundation/user_data.h"
 #include "game/game_components.h"
 #include "game/progression/island_lock.h"
-#include "tests/engine/store_temp_dir.h"
-#include "tests/game/foundation/fresh_save.h"
+#include "tests/game/real_game_scene.h"
 
 using game::UserData;
 
 namespace {
 
 // The real "Game" scene on the first island, the stories up to Elina's behind.
-struct IslandScene {
-  IslandScene() {
-    previousContent = hl::Resources::ContentRoot();
-    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::AudioClips::SetAssetsRoot(silence.File(""));
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-    hl::Device::SetScreenSize(640, 1136);
-    UserData::SetFocusIslandIndex(0);
-    UserData::SetStoryIndex(2);
-    game::StartApplication();
-    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
-  }
-  ~IslandScene() {
-    hl::Resources::SetContentRoot(previousContent);
-    hl::AudioClips::SetAssetsRoot("assets");
-  }
-  IslandScene(const IslandScene&) = delete;
-  IslandScene& operator=(const IslandScene&) = delete;
+struct IslandScene : game_test::RealGameScene {
+  IslandScene()
+      : RealGameScene(game_test::GameSceneSetup()
+                          .Progress([] {
+                            UserData::SetFocusIslandIndex(0);
+                            UserData::SetStoryIndex(2);
+                          })
+                          .CaptureLog()) {}
 
-  hl::GameObject* ObjectAt(const char* path) const {
-    for (const auto& object : scene.objects()) {
-      if (object && object->path() == path) return object.get();
-    }
-    return nullptr;
-  }
   // Steps until the world is not frozen by the loading cover or a story.
   void Unfreeze() {
-    auto* manager = ObjectAt("GameManager")->GetComponent<game::GameManager>();
-    for (int i = 0; i < 60 * 60 && manager->IsShowStory; ++i) scene.Step();
-    manager->IsShowStory = false;
+    StepUntilPlaying();
+    manager().IsShowStory = false;
   }
-
-  std::string previousContent;
-  FreshSave save;
-  TempDir silence;
-  hl::LogCapture quiet;
-  hl::Scene scene;
 };
 
 }  // namespace

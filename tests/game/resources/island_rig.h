@@ -18,7 +18,6 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
@@ -27,8 +26,8 @@
 #include "game/characters/player.h"
 #include "game/combat/combat_components.h"
 #include "game/flow/game_manager.h"
-#include "game/game_components.h"
 #include "game/resources/resource_components.h"
+#include "tests/game/all_components.h"
 #include "tests/game/foundation/fresh_save.h"
 
 namespace island_test {
@@ -37,8 +36,7 @@ inline bool Near(hl::Vec3 a, hl::Vec3 b, float tolerance = 1e-3f) { return glm::
 
 inline void RegisterOnce() {
   static const bool registered = [] {
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     // Entering a type twice is harmless; these tests need both lists whatever the game's holds.
     game::RegisterCharacterComponents(hl::ComponentRegistry::Instance());
     game::RegisterCombatComponents(hl::ComponentRegistry::Instance());

@@ -2,15 +2,9 @@
 
 #include <string>
 
-#include "engine/audio/audio_clips.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
-#include "engine/content/resources.h"
-#include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/device/device.h"
 #include "engine/input/input_system.h"
 #include "engine/log/debug.h"
 #include "engine/ui/ui_atlas.h"
@@ -23,38 +17,25 @@
 #include "game/game_components.h"
 #include "game/inventory/bag_manager.h"
 #include "game/progression/upgrade_manager.h"
-#include "tests/engine/store_temp_dir.h"
-#include "tests/game/foundation/fresh_save.h"
+#include "tests/game/real_game_scene.h"
 
 using game::UserData;
 
 namespace {
 
 // The real "Game" scene over a fresh save at that island index, past the first stories.
-struct GameScreens {
-  explicit GameScreens(int focusIsland) {
-    previousContent = hl::Resources::ContentRoot();
-    hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::AudioClips::SetAssetsRoot(silence.File(""));
-    hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
-    hl::Device::SetScreenSize(640, 1136);
-    UserData::SetFocusIslandIndex(focusIsland);
-    UserData::SetStoryIndex(2);
-    game::StartApplication();
-    REQUIRE(hl::LoadSceneFile(scene, HL_SOURCE_DIR "/content/scenes/Game.json"));
+struct GameScreens : game_test::RealGameScene {
+  explicit GameScreens(int focusIsland)
+      : RealGameScene(game_test::GameSceneSetup()
+                          .Progress([=] {
+                            UserData::SetFocusIslandIndex(focusIsland);
+                            UserData::SetStoryIndex(2);
+                          })
+                          .CaptureLog()) {
     scene.Step();
     // Whatever covers the launch holds the world until it hands over to the game.
-    for (int frame = 0; frame < 60 * 60 && manager().IsShowStory; ++frame) scene.Step();
-    REQUIRE_FALSE(manager().IsShowStory);
+    REQUIRE(StepUntilPlaying());
   }
-  ~GameScreens() {
-    hl::Resources::SetContentRoot(previousContent);
-    hl::AudioClips::SetAssetsRoot("assets");
-  }
-  GameScreens(const GameScreens&) = delete;
-  GameScreens& operator=(const GameScreens&) = delete;
 
   hl::GameObject& At(const char* path) const {
     hl::GameObject* found = hl::FindObjectByPath(scene, path);
@@ -62,7 +43,6 @@ struct GameScreens {
     return *found;
   }
   bool Shown(const char* path) const { return At(path).activeInHierarchy(); }
-  game::GameManager& manager() const { return *At("GameManager").GetComponent<game::GameManager>(); }
 
   void Tap(const char* path) {
     hl::UiSystem::Of(scene).Refresh();
@@ -75,13 +55,6 @@ struct GameScreens {
     input.PointerUp(x, y);
     scene.Step();
   }
-  void Seconds(float seconds) { scene.Step(static_cast<int>(seconds * 60.f + 0.5f)); }
-
-  FreshSave save;
-  TempDir silence;
-  std::string previousContent;
-  hl::LogCapture log;
-  hl::Scene scene;
 };
 
 }  // namespace

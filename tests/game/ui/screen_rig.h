@@ -7,8 +7,6 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
-#include "engine/content/component_registry.h"
-#include "engine/content/engine_components.h"
 #include "engine/content/object_path.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_file.h"
@@ -20,10 +18,11 @@
 #include "game/audio/se_manager.h"
 #include "game/characters/player.h"
 #include "game/flow/game_manager.h"
-#include "game/game_components.h"
 #include "tests/engine/audio_test_support.h"
 #include "tests/engine/store_temp_dir.h"
+#include "tests/game/all_components.h"
 #include "tests/game/characters/hero_rig.h"
+#include "tests/game/flow/sound_probe.h"
 #include "tests/game/foundation/fresh_save.h"
 #include "tests/game/scene_lookup.h"
 
@@ -45,8 +44,7 @@ struct ScreenRig : scene_test::SceneLookup<ScreenRig> {
     hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
     previousContent_ = hl::Resources::ContentRoot();
     hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
-    hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-    game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+    game_test::RegisterAllComponents();
     hl::Device::SetScreenSize(width, height);
     hl::Device::SetLanguage(language);
     game::UserData::SetFocusIslandIndex(0);
@@ -78,12 +76,7 @@ struct ScreenRig : scene_test::SceneLookup<ScreenRig> {
   hl::InputSystem& input() { return scene.System<hl::InputSystem>(); }
 
   // A sound effect of that name is playing.
-  bool Playing(const std::string& name) {
-    for (const hl::AudioSource* source : se->gameObject().GetComponents<hl::AudioSource>()) {
-      if (source->isPlaying() && source->clip() && source->clip()->name() == name) return true;
-    }
-    return false;
-  }
+  bool Playing(const std::string& name) { return sound_probe::SoundingOn(se->gameObject(), name) > 0; }
 
   std::string previousContent_;
   FreshSave save;

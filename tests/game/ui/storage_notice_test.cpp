@@ -8,6 +8,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/flow/application_start.h"
 #include "game/ui/storage_notice.h"
+#include "tests/game/all_components.h"
 #include "tests/game/flow/ui_tap.h"
 #include "tests/game/ui/screen_rig.h"
 
@@ -102,8 +103,7 @@ TEST_CASE("in the game the notice is drawn over the loading cover that opens it"
   hl::Resources::SetContentRoot(HL_SOURCE_DIR "/content");
   hl::AudioClips::SetAssetsRoot(silence.File(""));
   hl::UiAtlases::SetAssetsRoot(HL_BINARY_DIR "/assets");
-  hl::RegisterEngineComponents(hl::ComponentRegistry::Instance());
-  game::RegisterGameComponents(hl::ComponentRegistry::Instance());
+  game_test::RegisterAllComponents();
   hl::Device::SetScreenSize(640, 1136);
   const bool keeps = false;
   hl::SaveStore::UseBackend(std::make_unique<SwitchedStore>(&keeps));
