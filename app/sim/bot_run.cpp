@@ -41,6 +41,13 @@ bool BotRun::Open(const std::optional<std::string>& record, std::string& error) 
   return true;
 }
 
+bool BotRun::ReadScene(const hl::Scene& scene, std::string& error) {
+  std::string missing;
+  if (bot_.ReadMarks(scene, missing)) return true;
+  error = "the scene has none of the bot's markers at " + missing;
+  return false;
+}
+
 void BotRun::TellMilestone(hl::Scene& scene) {
   using game::UserData;
   if (locks_.empty()) {

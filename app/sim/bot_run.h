@@ -22,6 +22,8 @@ class BotRun {
  public:
   // False, with `error` set, when the record file cannot be written.
   bool Open(const std::optional<std::string>& record, std::string& error);
+  // False, with `error` naming them, when the loaded scene lacks markers the bot steers by.
+  bool ReadScene(const hl::Scene& scene, std::string& error);
   void FeedNextFrame(hl::Scene& scene);
   bool Cleared() const { return ChapterBot::Cleared(); }
   // The last milestone and the one-line JSON result, which ends standard output.

@@ -40,10 +40,6 @@ constexpr std::array<ItemType, 6> kFoods = {ItemType::Fish,   ItemType::Pork, It
                                             ItemType::Apple,  ItemType::Corn, ItemType::Tomato};
 // The sea lock's price label and the way on past it: where the ship waits to pay.
 constexpr float kLockApproach = 3.f;
-// The sides of the water between the two islands, and the road over the bridge.
-constexpr float kFirstIslandEast = 23.5f;
-constexpr float kSecondIslandWest = 37.5f;
-constexpr float kBridgeZ = 14.f;
 // Frames between two looks at whether the hero is getting anywhere.
 constexpr std::uint64_t kProgressFrames = 45;
 constexpr std::uint64_t kDetourFrames = 40;
@@ -89,17 +85,20 @@ bool IsFood(ItemType item) { return std::find(kFoods.begin(), kFoods.end(), item
 float Flat(hl::Vec3 a, hl::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // Which land the hero stands on as far as the way goes: 0 the first island, 1 the bridge,
-// 2 the second island.
-int Side(hl::Vec3 p) { return p.x < kFirstIslandEast ? 0 : p.x < kSecondIslandWest ? 1 : 2; }
+// 2 the second island. The bridge's ends stand on the shores of the water between.
+int Side(const BotMarks& marks, hl::Vec3 p) {
+  return p.x < marks.bridgeWest.x ? 0 : p.x < marks.bridgeEast.x ? 1 : 2;
+}
 
 // The next point on the way from `from` to `to` on land: straight on the same side, else over
 // the bridge's line.
-hl::Vec3 NextWaypoint(hl::Vec3 from, hl::Vec3 to) {
-  const int a = Side(from), b = Side(to);
+hl::Vec3 NextWaypoint(const BotMarks& marks, hl::Vec3 from, hl::Vec3 to) {
+  const int a = Side(marks, from), b = Side(marks, to);
   if (a == b) return to;
-  const hl::Vec3 firstEnd{kFirstIslandEast - 2.5f, 0.f, kBridgeZ};
-  const hl::Vec3 secondEnd{kSecondIslandWest + 2.5f, 0.f, kBridgeZ};
-  const bool onLine = std::abs(from.z - kBridgeZ) <= 1.5f;
+  const float bridgeZ = marks.bridgeWest.z;
+  const hl::Vec3 firstEnd{marks.bridgeWest.x - 2.5f, 0.f, bridgeZ};
+  const hl::Vec3 secondEnd{marks.bridgeEast.x + 2.5f, 0.f, bridgeZ};
+  const bool onLine = std::abs(from.z - bridgeZ) <= 1.5f;
   if (a == 0 && !(onLine && from.x >= firstEnd.x - 0.5f)) return firstEnd;
   if (a == 2 && !(onLine && from.x <= secondEnd.x + 0.5f)) return secondEnd;
   return b == 0 ? firstEnd - hl::Vec3{2.f, 0.f, 0.f} : secondEnd + hl::Vec3{2.f, 0.f, 0.f};
@@ -215,6 +214,25 @@ bool ChapterBot::TapObject(hl::GameObject* object) {
 
 bool ChapterBot::Tap(hl::Scene& scene, const std::string& path) {
   return TapObject(Find(scene, path));
+}
+
+bool ChapterBot::ReadMarks(const hl::Scene& scene, std::string& missing) {
+  const struct {
+    const char* path;
+    hl::Vec3& place;
+  } marks[] = {{"BotMarks/BridgeWest", marks_.bridgeWest},
+               {"BotMarks/BridgeEast", marks_.bridgeEast},
+               {"BotMarks/LandingBeach", marks_.landingBeach},
+               {"BotMarks/Meadow", marks_.meadow}};
+  missing.clear();
+  for (const auto& mark : marks) {
+    if (const hl::GameObject* object = hl::FindObjectByPath(scene, mark.path)) {
+      mark.place = object->transform().position();
+    } else {
+      missing += (missing.empty() ? "" : ", ") + std::string(mark.path);
+    }
+  }
+  return missing.empty();
 }
 
 std::vector<hl::InputScriptLine> ChapterBot::Decide(hl::Scene& scene) {
@@ -465,7 +483,7 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
   hl::GameObject* fire = Find(scene, "IslandGroup/FirePlace");
   // Straight there, or to the next point on the way with a finger lifted only on arrival.
   const auto walk = [&](hl::Vec3 to, float near) {
-    const hl::Vec3 next = AroundFire(at, NextWaypoint(at, to), fire);
+    const hl::Vec3 next = AroundFire(at, NextWaypoint(marks_, at, to), fire);
     return GoTo(at, next, hero->direction, Flat(next, to) > 0.01f ? 0.5f : near);
   };
   hl::GameObject* lockObject = Find(scene, "IslandGroup/SecondIslandLock");
@@ -531,11 +549,11 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
   }
   if (fireplace && (fireplace->isCooking || (!cooked_ && hp < 0.8f && FoodCount() > 0))) {
     cookWanted_ = !fireplace->isCooking;
-    GoTo(at, NextWaypoint(at, fire->transform().position()), hero->direction, fireplace->isCooking ? 3.f : 0.5f);
+    GoTo(at, NextWaypoint(marks_, at, fire->transform().position()), hero->direction, fireplace->isCooking ? 3.f : 0.5f);
     return;
   }
   if (hp < 0.6f) {
-    walk({0.f, 0.f, -24.f}, 1.5f);
+    walk(marks_.landingBeach, 1.5f);
     return;
   }
 
@@ -576,7 +594,7 @@ void ChapterBot::OnIsland(hl::Scene& scene) {
     walk(prey->transform().position(), 1.1f);
     return;
   }
-  walk({0.f, 0.f, -10.f}, 2.f);
+  walk(marks_.meadow, 2.f);
 }
 
 }  // namespace sim

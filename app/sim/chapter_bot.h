@@ -26,8 +26,20 @@ namespace sim {
 // pointer events of that frame, as input-script lines; it never touches the game otherwise.
 // It keeps only what a player keeps in mind between frames (where the finger is, what it was
 // about to tap), so a run started on any saved store goes on from there.
+// The places on the map the bot heads for, read from the marker objects under "BotMarks" in
+// the scene, so that moving a place in the content moves the bot with it.
+struct BotMarks {
+  hl::Vec3 bridgeWest{0.f};    // "BridgeWest": the first island's east shore, on the bridge's line
+  hl::Vec3 bridgeEast{0.f};    // "BridgeEast": the second island's west shore, on the same line
+  hl::Vec3 landingBeach{0.f};  // "LandingBeach": where the hero starts and gets his breath back
+  hl::Vec3 meadow{0.f};        // "Meadow": where he waits when nothing else calls
+};
+
 class ChapterBot {
  public:
+  // Reads the markers; false, with `missing` naming each one the scene lacks.
+  bool ReadMarks(const hl::Scene& scene, std::string& missing);
+
   // The events for the frame about to run: at most one, since a frame takes one press or
   // release.
   std::vector<hl::InputScriptLine> Decide(hl::Scene& scene);
@@ -59,6 +71,7 @@ class ChapterBot {
   void Emit(hl::PointerAction action, hl::Vec2 at);
   bool Unstick(hl::Vec3 from, hl::Vec2& want);
 
+  BotMarks marks_;
   std::unordered_map<std::string, hl::Handle<hl::GameObject>> found_;
   std::vector<hl::Handle<game::Enemy>> knownEnemies_;
   std::uint64_t enemiesSeen_ = 0;

@@ -158,7 +158,8 @@ std::string SimUsage() {
          "otherwise come from the environment (TZ, LANG).\n"
          "Exit status: 0 when the run completes, 1 when an object to dump is not there or\n"
          "--bot did not reach the coming-soon screen,\n"
-         "2 for a bad option or --set, missing content or scene, an unreadable input script, or a\n"
+         "2 for a bad option or --set, missing content or scene, a scene without the bot's markers\n"
+         "(BotMarks/...) with --bot, an unreadable input script, or a\n"
          "fault in the content of the scene (nothing runs) or of a template copied during the run\n"
          "(after the dumps); each fault is named on standard error. The same options, store and\n"
          "input give the same run, frame for frame.\n";

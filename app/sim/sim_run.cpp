@@ -153,6 +153,10 @@ int RunSim(const SimOptions& options) {
     Fail(error);
     return kExitBadUsage;
   }
+  if (bot && !bot->ReadScene(scene, error)) {
+    Fail(error);
+    return kExitBadUsage;
+  }
 
   bool cleared = false;
   for (int frame = 0; frame < options.frames && !scene.quitRequested(); ++frame) {

@@ -1,6 +1,8 @@
 #include <doctest/doctest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/sim_run_support.h"
@@ -71,4 +73,24 @@ TEST_CASE("a damaged story script plays as empty pages, names its file, and the 
   CHECK(result.status == 2);
   CHECK(result.err.find("script.json") != std::string::npos);
   CHECK(result.err.find("the content loaded during the run has") != std::string::npos);
+}
+
+TEST_CASE("a scene without one of the bot's markers stops --bot at the start, naming it, with exit status 2") {
+  ScratchFolder folder;
+  std::filesystem::copy(std::string(HL_SOURCE_DIR) + "/content", folder / "content",
+                        std::filesystem::copy_options::recursive);
+  std::string scene;
+  {
+    std::ifstream in(folder / "content/scenes/Game.json");
+    scene.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string marker = R"json({"name": "Meadow", "transform": {"position": [0, 0, -10]}})json";
+  const std::size_t at = scene.find(marker);
+  REQUIRE(at != std::string::npos);
+  scene.replace(at, marker.size(), R"json({"name": "Pasture"})json");
+  folder.Write("content/scenes/Game.json", scene);
+  const auto result = RunSim({"--content", folder / "content", "--bot", "--frames", "5"});
+  CHECK(result.status == 2);
+  CHECK(result.err.find("BotMarks/Meadow") != std::string::npos);
+  CHECK(result.err.find("BotMarks/BridgeWest") == std::string::npos);
 }
