@@ -27,13 +27,12 @@ void CoinManager::Fields(hl::FieldVisitor& fields) {
 }
 
 void CoinManager::OnEnable() {
-  subscription_ = UserData::OnUpdateCoin().Add([this](int) { Refresh(); });
+  coins_ = UserData::OnUpdateCoin().Subscribe([this](int) { Refresh(); });
   Refresh();
 }
 
 void CoinManager::OnDisable() {
-  if (subscription_) UserData::OnUpdateCoin().Remove(*subscription_);
-  subscription_.reset();
+  coins_.Reset();
 }
 
 void CoinManager::Refresh() { Show(CoinText, UserData::Coins()); }

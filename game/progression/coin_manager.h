@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/object.h"
@@ -31,7 +29,7 @@ class CoinManager : public hl::Component {
   void Refresh();
   hl::Routine CountUp(int from, int to, float duration);
 
-  std::optional<hl::Event<int>::Token> subscription_;
+  hl::Subscription<int> coins_;
 };
 
 }  // namespace game

@@ -217,8 +217,6 @@ void CharaItem::OnClick() {
 
 // --- A stat button ---
 
-UpgradeStatButton::~UpgradeStatButton() { Unsubscribe(); }
-
 void UpgradeStatButton::Fields(hl::FieldVisitor& f) {
   ButtonAssistant::Fields(f);
   f.Field("levelText", levelText);
@@ -230,23 +228,16 @@ void UpgradeStatButton::Fields(hl::FieldVisitor& f) {
 }
 
 void UpgradeStatButton::Start() {
-  if (subscribed_) return;
-  subscribed_ = true;
-  // The wallet's event outlives scenes: the handler checks that this button still lives.
-  coinToken_ = UserData::OnUpdateCoin().Add([self = hl::Handle<UpgradeStatButton>(this)](int value) {
+  if (coins_.active()) return;
+  // A raise already under way when the button goes still calls it: the handler checks it lives.
+  coins_ = UserData::OnUpdateCoin().Subscribe([self = hl::Handle<UpgradeStatButton>(this)](int value) {
     if (UpgradeStatButton* button = self.get()) button->UpdateCoin(value);
   });
 }
 
 void UpgradeStatButton::OnEnable() { CheckStatus(); }
 
-void UpgradeStatButton::OnDestroy() { Unsubscribe(); }
-
-void UpgradeStatButton::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  UserData::OnUpdateCoin().Remove(coinToken_);
-}
+void UpgradeStatButton::OnDestroy() { coins_.Reset(); }
 
 void UpgradeStatButton::UpdateCoin(int) { CheckStatus(); }
 

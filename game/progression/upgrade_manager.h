@@ -84,7 +84,6 @@ class CharaItem : public ButtonAssistant {
 class UpgradeStatButton : public ButtonAssistant {
  public:
   explicit UpgradeStatButton(UpgradeStat stat) : stat_(stat) {}
-  ~UpgradeStatButton() override;
 
   hl::Handle<hl::UiLabel> levelText;
   // What the level gives now and what the next one gives, such as "100 → 110".
@@ -106,11 +105,9 @@ class UpgradeStatButton : public ButtonAssistant {
   void OnDestroy() override;
 
  private:
-  void Unsubscribe();
-
   UpgradeStat stat_;
-  bool subscribed_ = false;
-  hl::Event<int>::Token coinToken_{};
+  // The wallet's event outlives scenes; this lets go of it with the button.
+  hl::Subscription<int> coins_;
 };
 
 class UpgradeHP : public UpgradeStatButton {
